@@ -1,0 +1,28 @@
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+int main()
+{
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    std::int32_t c = 0;
+    std::cin >> a >> b >> c;
+    auto const ua = static_cast<std::uint32_t>(a);
+    auto const ub = static_cast<std::uint32_t>(b);
+    auto const uc = static_cast<std::uint32_t>(c);
+    auto const sum = static_cast<std::int32_t>(ua * ua + ub * ub + uc * uc);
+
+    if (std::ferror(stdin)) {
+        std::cerr << "square_sum: cannot read standard input: " << std::strerror(errno) << '\n';
+        return 1;
+    }
+    std::cout << sum << std::endl;
+    if (!std::cout) {
+        std::cerr << "square_sum: cannot write standard output: " << std::strerror(errno) << '\n';
+        return 1;
+    }
+    return 0;
+}

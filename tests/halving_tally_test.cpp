@@ -1,0 +1,123 @@
+#include "run.hpp"
+
+#include <cerrno>
+#include <gtest/gtest.h>
+
+namespace {
+
+char const* const tally = HALVING_TALLY;
+
+TEST(HalvingTally, ChargingRules)
+{
+    expect_answers(tally, {
+                              // first visit, then half, floored at 1
+                              {"5 10 7 7 7 7 7", "19"},
+                              {"3 7 1 1 1", "11"},
+                              {"6 3 1 1 1 1 1 1", "8"},
+                              {"3 1 4 4 4", "3"},
+                              {"2 2147483647 5 5", "3221225470"},
+                              // distinct keys are charged independently
+                              {"4 6 1 2 1 2", "18"},
+                              {"4 8 0 0 -1 0", "22"},
+                              {"3 8 -2147483648 2147483647 -2147483648", "20"},
+                              // a stored 0 counts as never seen
+                              {"3 0 5 5 5", "0"},
+                              // a negative charge halves to 1
+                              {"3 -4 9 9 9", "-2"},
+                              {"2 -1 3 3", "0"},
+                              {"3 -2147483648 1 1 1", "-2147483646"},
+                              // the first cost keeps its low 32 bits
+                              {"2 4294967296 1 1", "0"},
+                              {"2 4294967297 1 1", "2"},
+                              {"2 2147483648 1 1", "-2147483647"},
+                              {"2 -4294967296 1 1", "0"},
+                              {"2 -9223372036854775808 1 1", "0"},
+                              {"3 9223372036854775807 1 1 2", "-1"},
+                          });
+}
+
+TEST(HalvingTally, CountsOfZeroAndBelow)
+{
+    expect_answers(tally, {
+                              {"0 10 7", "0"},
+                              {"-5 10 7", "0"},
+                              {"-9223372036854775808 3 1", "0"},
+                              {"-99999999999999999999 10 1", "0"},
+                              {"1 10 3", "10"},
+                          });
+}
+
+TEST(HalvingTally, ShortInput)
+{
+    expect_answers(tally, {
+                              {"", "0"},
+                              {" \n\t\r\n", "0"},
+                              {"1", "0"},
+                              {"2 5", "7"},
+                              {"3 10", "17"},
+                              {"5 10 7", "19"},
+                              {"5 10 7 ", "19"},
+                          });
+}
+
+TEST(HalvingTally, MalformedInput)
+{
+    expect_answers(tally, {
+                              // a token that is not a number is key 0, and so are all after it
+                              {"3 10 abc", "17"},
+                              {"3 10 12abc 12", "25"},
+                              {"4 10 1 x 1 1", "27"},
+                              {"2 10 7.5 7", "20"},
+                              {"2 10 7 -", "20"},
+                              {"abc 10 1", "0"},
+                              {"3 x 1 1 1", "0"},
+                              // out of range keys read as the nearest limit, again and again
+                              {"3 10 2147483647 2147483648 2147483647", "17"},
+                              {"3 10 -2147483648 -2147483649 -2147483648", "17"},
+                              {"3 10 5 99999999999 5", "25"},
+                              {"3 99999999999999999999 1 1 1", "1"},
+                              // signs, white space and trailing input
+                              {"+3 +10 +7", "17"},
+                              {"-0 10 1", "0"},
+                              {"3\r\n10\r\n7\r\n7\r\n7\r\n", "17"},
+                              {"\v3\f10\t7\n7 7", "17"},
+                              {"1 10 7 garbage", "10"},
+                          });
+}
+
+TEST(HalvingTally, HugeCountsAnsweredAtOnce)
+{
+    expect_answers(tally, {
+                              {"9223372036854775807 10", "-9223372036854775795"},
+                              {"9223372036854775807 10 7 8 9", "-9223372036854775777"},
+                              {"9223372036854775807 0 1 2", "0"},
+                              {"9223372036854775807 -5", "9223372036854775801"},
+                              {"99999999999999999999 3 1 2", "0"},
+                              {"4611686018427387904 2147483647 1 x", "4611686024869838782"},
+                          });
+}
+
+TEST(HalvingTally, IgnoresArguments)
+{
+    auto const r = run(tally, {.input = "5 10 7 7 7 7 7", .args = {"--help", "-n", "3"}});
+    EXPECT_EQ(r.out, "19");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(HalvingTally, UnreadableInputFails)
+{
+    auto const r = run(tally, {.stdin_path = "/"});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, read_error("halving_tally", EISDIR));
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(HalvingTally, UnwritableOutputFails)
+{
+    auto const r = run(tally, {.input = "5 10 7 7 7 7 7", .stdout_path = "/dev/full"});
+    EXPECT_EQ(r.err, write_error("halving_tally", ENOSPC));
+    EXPECT_EQ(r.status, 1);
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <iostream>
+
+int main()
+{
+    std::ios_base::sync_with_stdio(false);
+    std::cin.tie(nullptr);
+    std::cout.tie(nullptr);
+
+    std::int64_t count = 0;
+    std::int64_t units = 0;
+    std::cin >> count >> units;
+    auto total = static_cast<std::uint64_t>(units) * 90;
+    std::int64_t duration = 0;
+    auto left = count > 0 ? static_cast<std::uint64_t>(count) : 0;
+    for (; left > 0 && std::cin.good(); --left) {
+        std::cin >> duration;
+        total += static_cast<std::uint64_t>(duration);
+    }
+    // Once the input has ended or failed no read stores a duration again, so
+    // each remaining item adds the last one read.
+    total += left * static_cast<std::uint64_t>(duration);
+
+    if (std::cin.bad()) {
+        std::cerr << "time_budget: cannot read standard input: " << std::strerror(errno) << '\n';
+        return 1;
+    }
+    if (static_cast<std::int64_t>(total) <= 1800) {
+        auto const rest = static_cast<std::int64_t>(1800 - total);
+        std::cout << rest / 60 << ' ' << rest % 60;
+    } else {
+        std::cout << "-1" << std::endl;
+    }
+    if (!std::cout.flush()) {
+        std::cerr << "time_budget: cannot write standard output: " << std::strerror(errno) << '\n';
+        return 1;
+    }
+    return 0;
+}
