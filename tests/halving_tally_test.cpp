@@ -1,7 +1,9 @@
 #include "run.hpp"
 
 #include <cerrno>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -33,6 +35,38 @@ TEST(HalvingTally, ChargingRules)
                               {"2 -4294967296 1 1", "0"},
                               {"2 -9223372036854775808 1 1", "0"},
                               {"3 9223372036854775807 1 1 2", "-1"},
+                          });
+}
+
+// Keys at the edges of their range share no slot with each other or with 0.
+TEST(HalvingTally, KeysAtTheLimits)
+{
+    expect_answers(tally,
+                   {
+                       {"6 8 0 -2147483648 2147483647 0 -2147483648 2147483647", "36"},
+                       {"4 8 2147483647 -1 -2147483648 1", "32"},
+                       {"4 8 0 0 0 0", "15"},
+                       {"4 2147483647 -2147483648 -2147483648 2147483647 2147483647", "6442450940"},
+                   });
+}
+
+// Enough distinct keys to make the table grow many times; every key must still
+// be found afterwards, whether keys differ only in their high bits or run in
+// sequence across the sign.
+TEST(HalvingTally, TableGrowth)
+{
+    constexpr std::uint32_t distinct = 65536;
+    std::string high = std::to_string(3 * distinct) + " 8";
+    std::string sequential = std::to_string(2 * distinct) + " 4";
+    for (int pass = 0; pass < 3; ++pass)
+        for (std::uint32_t i = 0; i < distinct; ++i)
+            high += ' ' + std::to_string(static_cast<std::int32_t>(i << 16));
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::int32_t i = -32768; i < 32768; ++i)
+            sequential += ' ' + std::to_string(i);
+    expect_answers(tally, {
+                              {high, std::to_string(14 * distinct)},
+                              {sequential, std::to_string(6 * distinct)},
                           });
 }
 

@@ -1,0 +1,119 @@
+#include "run.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// The plain form of the tally: one read and one ordered-map lookup per item.
+std::string model(std::string const& input)
+{
+    std::istringstream in(input);
+    std::int64_t count = 0;
+    std::int64_t first_cost = 0;
+    in >> count >> first_cost;
+    std::map<std::int32_t, std::int32_t> table;
+    std::uint64_t total = 0;
+    std::int32_t key = 0;
+    for (std::int64_t i = 1; i <= count; ++i) {
+        in >> key;
+        auto& charge = table[key];
+        if (charge == 0)
+            charge = static_cast<std::int32_t>(first_cost);
+        else
+            charge = std::max(charge >> 1, std::int32_t{1});
+        total += static_cast<std::uint64_t>(std::int64_t{charge});
+    }
+    return std::to_string(static_cast<std::int64_t>(total));
+}
+
+class Inputs {
+  public:
+    explicit Inputs(std::uint64_t seed) : rng(seed) {}
+
+    std::string next()
+    {
+        auto const keys = pick(std::array{0, 1, 3, 12, 200, 3000, 40000});
+        auto const range = pick(std::array<std::uint32_t, 4>{4, 100, 70000, 0});
+        // At most one token that puts the stream into its failed state, so
+        // that long inputs are read far enough to make the table grow.
+        auto const broken = between(0, 2 * keys);
+        std::string body;
+        for (int i = 0; i < keys; ++i)
+            body += space() + (i == broken ? bad_key() : key(range));
+        auto const count = static_cast<std::int64_t>(keys) + between(-3, 6) - 1;
+        return space() + std::to_string(count) + space() + first_cost() + body + space();
+    }
+
+  private:
+    std::mt19937_64 rng;
+
+    std::int64_t between(std::int64_t low, std::int64_t high)
+    {
+        return std::uniform_int_distribution<std::int64_t>(low, high)(rng);
+    }
+
+    template <typename T, std::size_t N> T pick(std::array<T, N> const& from)
+    {
+        return from[static_cast<std::size_t>(between(0, N - 1))];
+    }
+
+    std::string space()
+    {
+        if (between(0, 9) > 0)
+            return " ";
+        return pick(std::array<std::string, 7>{"\n", "\t", "\r\n", "  ", "\v", "\f", " \n\t"});
+    }
+
+    std::string key(std::uint32_t range)
+    {
+        if (between(0, 19) == 0)
+            return pick(
+                std::array<std::string, 6>{"0", "-0", "+7", "2147483647", "-2147483648", "-1"});
+        auto const bits = static_cast<std::uint32_t>(rng());
+        auto const k = range == 0 ? bits : bits % range;
+        return std::to_string(static_cast<std::int32_t>(k));
+    }
+
+    std::string bad_key()
+    {
+        return pick(std::array<std::string, 12>{"abc", "-", "+", "x1", "--1", ".", "12abc", "7.5",
+                                                "0x10", "2147483648", "-2147483649",
+                                                "99999999999999999999"});
+    }
+
+    std::string first_cost()
+    {
+        switch (between(0, 9)) {
+        case 0:
+            return pick(std::array<std::string, 4>{"0", "-1", "2147483648", "4294967297"});
+        case 1:
+            return pick(std::array<std::string, 4>{"-9223372036854775808", "9223372036854775807",
+                                                   "99999999999999999999", "cost"});
+        case 2:
+            return std::to_string(static_cast<std::int64_t>(rng()));
+        default:
+            return std::to_string(between(1, 5000));
+        }
+    }
+};
+
+TEST(HalvingTally, MatchesThePlainModel)
+{
+    Inputs inputs(20261231);
+    for (int i = 0; i < 300; ++i) {
+        auto const input = inputs.next();
+        auto const r = run(HALVING_TALLY, input);
+        ASSERT_EQ(r.out, model(input)) << "input: " << input.substr(0, 200);
+        ASSERT_EQ(r.err, "");
+        ASSERT_EQ(r.status, 0);
+    }
+}
+
+} // namespace
