@@ -5,7 +5,7 @@
 # asserts nothing. Usage: bench/run.sh [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-rounds=${1:-7}
+rounds=${1:-9}
 
 cmake --workflow --preset bench >/dev/null
 bin=build/bench
@@ -24,7 +24,7 @@ runs=(
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-echo "| workload | program | median s | floor s | ratio | peak MB | ordered map s | ordered map MB |"
+echo "| workload | program | median s | floor s | ratio | peak MB | ordered map ratio | ordered map peak MB |"
 echo "|---|---|---|---|---|---|---|---|"
 for run in "${runs[@]}"; do
     read -r workload program floor <<<"$run"
@@ -35,7 +35,12 @@ for run in "${runs[@]}"; do
     declare -A times=() rss=()
     for c in "${contenders[@]}"; do "$bin/measure" "$input" "$bin/$c" >/dev/null; done
     for ((r = 0; r < rounds; r++)); do
-        for c in "${contenders[@]}"; do
+        # Alternate the order, so that running first or last favours no one.
+        order=("${contenders[@]}")
+        if ((r % 2)); then
+            mapfile -t order < <(printf '%s\n' "${contenders[@]}" | tac)
+        fi
+        for c in "${order[@]}"; do
             read -r t m < <("$bin/measure" "$input" "$bin/$c")
             times[$c]+="$t "
             rss[$c]=$m
@@ -46,6 +51,7 @@ for run in "${runs[@]}"; do
     map_time=- map_rss=-
     if [[ -n ${times[map_tally]:-} ]]; then
         map_time=$(tr ' ' '\n' <<<"${times[map_tally]}" | grep . | median)
+        map_time=$(awk -v t="$map_time" -v f="$f" 'BEGIN { printf "%.2f", t / f }')
         map_rss=$(awk -v k="${rss[map_tally]}" 'BEGIN { printf "%.1f", k / 1024 }')
     fi
     awk -v w="$workload" -v n="$program" -v p="$p" -v f="$f" -v m="${rss[$program]}" \

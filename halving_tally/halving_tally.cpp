@@ -56,7 +56,10 @@ int main()
         if (charge != 0)
             slots[i] = k << 32 | static_cast<std::uint32_t>(charge);
         if (inserted && ++used > slots.size() / 4 * 3) {
-            ++bits;
+            // Small tables grow fourfold, which saves rehashing and fresh
+            // pages; large ones only double, so memory stays close to what
+            // the keys need.
+            bits += bits < 20 ? 2 : 1;
             std::vector<std::uint64_t> grown(std::size_t{1} << bits);
             for (auto const slot : slots) {
                 if (slot == 0)
