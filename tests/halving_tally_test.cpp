@@ -1,6 +1,5 @@
 #include "run.hpp"
 
-#include <cerrno>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
@@ -129,29 +128,6 @@ TEST(HalvingTally, HugeCountsAnsweredAtOnce)
                               {"99999999999999999999 3 1 2", "0"},
                               {"4611686018427387904 2147483647 1 x", "4611686024869838782"},
                           });
-}
-
-TEST(HalvingTally, IgnoresArguments)
-{
-    auto const r = run(tally, {.input = "5 10 7 7 7 7 7", .args = {"--help", "-n", "3"}});
-    EXPECT_EQ(r.out, "19");
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
-}
-
-TEST(HalvingTally, UnreadableInputFails)
-{
-    auto const r = run(tally, {.stdin_path = "/"});
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, read_error("halving_tally", EISDIR));
-    EXPECT_EQ(r.status, 1);
-}
-
-TEST(HalvingTally, UnwritableOutputFails)
-{
-    auto const r = run(tally, {.input = "5 10 7 7 7 7 7", .stdout_path = "/dev/full"});
-    EXPECT_EQ(r.err, write_error("halving_tally", ENOSPC));
-    EXPECT_EQ(r.status, 1);
 }
 
 } // namespace

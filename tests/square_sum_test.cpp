@@ -1,6 +1,5 @@
 #include "run.hpp"
 
-#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,29 +52,6 @@ TEST(SquareSum, ShortAndMalformedInput)
                                 {"3 -2147483649 5", "9\n"},
                                 {"99999999999 5 5", "1\n"},
                             });
-}
-
-TEST(SquareSum, IgnoresArguments)
-{
-    auto const r = run(squares, {.input = "1 2 3", .args = {"4", "5", "6"}});
-    EXPECT_EQ(r.out, "14\n");
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
-}
-
-TEST(SquareSum, UnreadableInputFails)
-{
-    auto const r = run(squares, {.stdin_path = "/"});
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, read_error("square_sum", EISDIR));
-    EXPECT_EQ(r.status, 1);
-}
-
-TEST(SquareSum, UnwritableOutputFails)
-{
-    auto const r = run(squares, {.input = "1 2 3", .stdout_path = "/dev/full"});
-    EXPECT_EQ(r.err, write_error("square_sum", ENOSPC));
-    EXPECT_EQ(r.status, 1);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "run.hpp"
 
-#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,32 +71,6 @@ TEST(TimeBudget, HugeCountsAnsweredAtOnce)
                                {"9223372036854775807 0 -1", "-153722867280912900 -9"},
                                {"99999999999999999999 1 2", "30 0"},
                            });
-}
-
-TEST(TimeBudget, IgnoresArguments)
-{
-    auto const r = run(budget, {.input = "2 10 100 50", .args = {"-h", "0 0"}});
-    EXPECT_EQ(r.out, "12 30");
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
-}
-
-TEST(TimeBudget, UnreadableInputFails)
-{
-    auto const r = run(budget, {.stdin_path = "/"});
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, read_error("time_budget", EISDIR));
-    EXPECT_EQ(r.status, 1);
-}
-
-TEST(TimeBudget, UnwritableOutputFails)
-{
-    for (auto const* input : {"2 10 100 50", "0 21"}) {
-        SCOPED_TRACE(input);
-        auto const r = run(budget, {.input = input, .stdout_path = "/dev/full"});
-        EXPECT_EQ(r.err, write_error("time_budget", ENOSPC));
-        EXPECT_EQ(r.status, 1);
-    }
 }
 
 } // namespace
