@@ -21,6 +21,17 @@ int main()
     int bits = 10;
     std::vector<std::uint64_t> slots(std::size_t{1} << bits);
     std::size_t used = 0;
+    auto const home = [&](std::uint64_t key) {
+        auto const x = mul * key;
+        return static_cast<std::size_t>(((x ^ x >> 32) * mix) >> (64 - bits));
+    };
+    // The slot that holds a key, or the empty slot where it would go.
+    auto const find = [&](std::vector<std::uint64_t> const& table, std::uint64_t key) {
+        auto i = home(key);
+        while (table[i] != 0 && table[i] >> 32 != key)
+            i = (i + 1) & (table.size() - 1);
+        return i;
+    };
 
     std::int64_t count = 0;
     std::int64_t first_cost = 0;
@@ -28,48 +39,37 @@ int main()
     auto const first_charge = static_cast<std::int32_t>(first_cost);
 
     std::uint64_t total = 0;
-    std::int32_t key = 0;
+    std::int32_t next_key = 0;
     auto left = count > 0 ? static_cast<std::uint64_t>(count) : 0;
     if (left > 0)
-        std::cin >> key;
+        std::cin >> next_key;
     while (left > 0) {
-        auto const k = std::uint64_t{static_cast<std::uint32_t>(key)};
+        auto const key = std::uint64_t{static_cast<std::uint32_t>(next_key)};
         // Read the next key before charging this one, so that its slot is
         // fetched from memory while this one is charged.
-        bool const next = left > 1 && std::cin.good();
-        if (next) {
-            std::cin >> key;
+        bool const read_next = left > 1 && std::cin.good();
+        if (read_next) {
+            std::cin >> next_key;
 #if defined(__GNUC__)
-            auto const x = mul * static_cast<std::uint32_t>(key);
-            __builtin_prefetch(&slots[((x ^ x >> 32) * mix) >> (64 - bits)]);
+            __builtin_prefetch(&slots[home(static_cast<std::uint32_t>(next_key))]);
 #endif
         }
 
-        auto const mask = slots.size() - 1;
-        auto const x = mul * k;
-        auto i = static_cast<std::size_t>(((x ^ x >> 32) * mix) >> (64 - bits));
-        while (slots[i] != 0 && slots[i] >> 32 != k)
-            i = (i + 1) & mask;
+        auto const i = find(slots, key);
         auto const old = static_cast<std::int32_t>(static_cast<std::uint32_t>(slots[i]));
         auto const charge = old == 0 ? first_charge : std::max(old >> 1, std::int32_t{1});
         bool const inserted = slots[i] == 0 && charge != 0;
         if (charge != 0)
-            slots[i] = k << 32 | static_cast<std::uint32_t>(charge);
+            slots[i] = key << 32 | static_cast<std::uint32_t>(charge);
         if (inserted && ++used > slots.size() / 4 * 3) {
             // Small tables grow fourfold, which saves rehashing and fresh
             // pages; large ones only double, so memory stays close to what
             // the keys need.
             bits += bits < 20 ? 2 : 1;
             std::vector<std::uint64_t> grown(std::size_t{1} << bits);
-            for (auto const slot : slots) {
-                if (slot == 0)
-                    continue;
-                auto const y = mul * (slot >> 32);
-                auto j = static_cast<std::size_t>(((y ^ y >> 32) * mix) >> (64 - bits));
-                while (grown[j] != 0)
-                    j = (j + 1) & (grown.size() - 1);
-                grown[j] = slot;
-            }
+            for (auto const slot : slots)
+                if (slot != 0)
+                    grown[find(grown, slot >> 32)] = slot;
             slots.swap(grown);
         }
 
@@ -78,12 +78,14 @@ int main()
         --left;
         // Once the input has ended or failed no read stores a key again, so
         // every remaining item is this key, charged what it was charged now.
-        if (!next && charge == old) {
+        if (!read_next && charge == old) {
             total += left * added;
             break;
         }
     }
 
+    // The streams are synchronised with stdio and read through it: a read
+    // error sets stdin's error indicator, while the stream sees only an end.
     if (std::ferror(stdin)) {
         std::cerr << "halving_tally: cannot read standard input: " << std::strerror(errno) << '\n';
         return 1;

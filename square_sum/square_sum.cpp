@@ -15,12 +15,14 @@ int main()
     auto const uc = static_cast<std::uint32_t>(c);
     auto const sum = static_cast<std::int32_t>(ua * ua + ub * ub + uc * uc);
 
+    // The streams are synchronised with stdio and read through it: a read
+    // error sets stdin's error indicator, while the stream sees only an end.
     if (std::ferror(stdin)) {
         std::cerr << "square_sum: cannot read standard input: " << std::strerror(errno) << '\n';
         return 1;
     }
-    std::cout << sum << std::endl;
-    if (!std::cout) {
+    std::cout << sum << '\n';
+    if (!std::cout.flush()) {
         std::cerr << "square_sum: cannot write standard output: " << std::strerror(errno) << '\n';
         return 1;
     }

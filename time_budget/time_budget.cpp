@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -23,7 +24,10 @@ int main()
     // each remaining item adds the last one read.
     total += left * static_cast<std::uint64_t>(duration);
 
-    if (std::cin.bad()) {
+    // Unsynchronised, libstdc++ reads the descriptor itself and a read error
+    // makes the stream bad; libc++ still reads through stdio, and there only
+    // stdin's error indicator shows it.
+    if (std::cin.bad() || std::ferror(stdin)) {
         std::cerr << "time_budget: cannot read standard input: " << std::strerror(errno) << '\n';
         return 1;
     }
@@ -31,7 +35,7 @@ int main()
         auto const rest = static_cast<std::int64_t>(1800 - total);
         std::cout << rest / 60 << ' ' << rest % 60;
     } else {
-        std::cout << "-1" << std::endl;
+        std::cout << "-1\n";
     }
     if (!std::cout.flush()) {
         std::cerr << "time_budget: cannot write standard output: " << std::strerror(errno) << '\n';
