@@ -110,9 +110,10 @@ TEST(HalvingTally, MatchesThePlainModel)
     for (int i = 0; i < 300; ++i) {
         auto const input = inputs.next();
         auto const r = run(HALVING_TALLY, input);
-        ASSERT_EQ(r.out, model(input)) << "input: " << input.substr(0, 200);
+        SCOPED_TRACE(testing::Message() << "input: " << input.substr(0, 200));
         ASSERT_EQ(r.err, "");
         ASSERT_EQ(r.status, 0);
+        ASSERT_EQ(r.out, model(input));
     }
 }
 

@@ -38,7 +38,8 @@ TEST(EveryProgram, UnreadableInputFails)
         SCOPED_TRACE(a.name);
         auto const r = run(a.program, {.stdin_path = "/"});
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, read_error(a.name, EISDIR));
+        // Wine reports reading a directory as an invalid argument.
+        EXPECT_EQ(r.err, read_error(a.name, windows() ? EINVAL : EISDIR));
         EXPECT_EQ(r.status, 1);
     }
 }

@@ -22,6 +22,9 @@ namespace {
 
 #ifdef WINE
 char const* const launcher = WINE;
+// Wine's own messages would mix with the programs' error stream.
+[[maybe_unused]] int const quiet_wine = setenv("WINEDEBUG", "-all", 1);
+[[maybe_unused]] int const wine_prefix = setenv("WINEPREFIX", WINEPREFIX, 1);
 #else
 char const* const launcher = nullptr;
 #endif
@@ -110,8 +113,8 @@ struct Pipe {
 };
 
 // Starts the program, through Wine when the tested programs are Windows
-// programs, and waits for it to exit; one that is still running after a
-// minute is killed.
+// programs, and waits for it to exit; one that is still running after half
+// a minute is killed.
 Result launch(char const* program, Call const& call)
 {
     TempFile in;
