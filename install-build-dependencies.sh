@@ -1,0 +1,88 @@
+#!/bin/sh
+# Installs what building, testing and packaging the programs need, skipping
+# what is already there. On Debian and Ubuntu it installs the packages with
+# apt-get, through sudo when not run as root; elsewhere it only checks that
+# the tools are there and names what is missing.
+# Usage: ./install-build-dependencies.sh [--ci]
+#   --ci  also what CI runs: the analysers, Valgrind, AFL++, the manual-page
+#         and package linters, a fresh Debian root, Clang with libc++, and
+#         the Windows cross-compiler with Wine.
+set -eu
+me=$(basename "$0")
+
+packages='cmake ninja-build g++ libgtest-dev file dpkg-dev'
+ci_packages='clang-format clang-tidy cppcheck valgrind groff-base mandoc afl++
+    lintian devscripts debootstrap git
+    clang libc++-dev libc++abi-dev libclang-rt-14-dev googletest
+    g++-mingw-w64-x86-64-posix wine wine64 unzip'
+
+case ${1-} in
+--ci) packages="$packages $ci_packages" ;;
+'') ;;
+*)
+    echo "usage: $me [--ci]" >&2
+    exit 2
+    ;;
+esac
+
+if ! command -v apt-get >/dev/null 2>&1; then
+    [ "${1-}" != --ci ] || {
+        echo "$me: --ci needs apt-get" >&2
+        exit 1
+    }
+    missing=
+    probe=$(mktemp -d)
+    trap 'rm -rf "$probe"' EXIT
+    printf 'cmake_minimum_required(VERSION 3.25)\n' >"$probe/version.cmake"
+    cmake -P "$probe/version.cmake" >/dev/null 2>&1 || missing="$missing, CMake 3.25 or later"
+    command -v ninja >/dev/null 2>&1 || missing="$missing, Ninja"
+    cxx=${CXX:-c++}
+    printf '#include <span>\nint main() {}\n' >"$probe/a.cpp"
+    "$cxx" -std=c++20 -o "$probe/a" "$probe/a.cpp" >/dev/null 2>&1 ||
+        missing="$missing, a C++20 compiler"
+    printf '#include <gtest/gtest.h>\nint main() {}\n' >"$probe/b.cpp"
+    "$cxx" -std=c++20 -fsyntax-only "$probe/b.cpp" >/dev/null 2>&1 ||
+        missing="$missing, GoogleTest"
+    if [ -n "$missing" ]; then
+        echo "$me: please install ${missing#, }" >&2
+        exit 1
+    fi
+    exit 0
+fi
+
+missing=
+for p in $packages; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
+        missing="$missing $p"
+done
+[ -n "$missing" ] || exit 0
+
+sudo=
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null 2>&1 || {
+        echo "$me: run as root, or install sudo, to install:$missing" >&2
+        exit 1
+    }
+    sudo=sudo
+fi
+
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+export DEBIAN_FRONTEND=noninteractive
+# The package lists need fetching on a fresh system, or when one of the
+# packages is not in them.
+update=false
+ls /var/lib/apt/lists/*_Packages >/dev/null 2>&1 || update=true
+for p in $missing; do
+    apt-cache policy "$p" 2>/dev/null | grep -q 'Candidate: [^(]' || update=true
+done
+if $update && ! $sudo apt-get update -q >"$log" 2>&1; then
+    cat "$log" >&2
+    exit 1
+fi
+# shellcheck disable=SC2086 # one word a package
+if ! $sudo apt-get install -y -q --no-install-recommends $missing </dev/null >"$log" 2>&1; then
+    cat "$log" >&2
+    exit 1
+fi
+echo "$me: installed$missing"
