@@ -1,5 +1,5 @@
 // Reads what time_budget reads, with the same stream configuration, and does
-// nothing else: the speed no time_budget can beat.
+// nothing else: the least work any time_budget must do.
 #include <cstdint>
 #include <iostream>
 

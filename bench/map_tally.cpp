@@ -1,5 +1,6 @@
 // The halving tally over an ordered map, one key per iteration: the baseline
-// that the hash table of halving_tally is measured against.
+// that the hash table of halving_tally is measured against. It assumes
+// well-formed input and stops at the first key that fails to read.
 #include <algorithm>
 #include <cstdint>
 #include <iostream>

@@ -1,5 +1,5 @@
 // Reads what halving_tally reads, with the same stream configuration, and
-// does nothing else: the speed no halving_tally can beat.
+// does nothing else: the least work any halving_tally must do.
 #include <cstdint>
 #include <iostream>
 
