@@ -190,12 +190,14 @@ Result launch(char const* program, Call const& call)
     return result;
 }
 
-// Wine itself, not the program, failed: it could not reach its server or
-// load the program. Such a start is tried again; a wrong answer never is.
+// Wine itself, not the program, failed: it could not reach its server, load
+// the program, or its loader tripped over itself. Such a launch is tried
+// again; a wrong answer never is.
 bool wine_failed(Result const& r)
 {
     return r.status != 0 &&
-           (r.err.find("wine client error") != std::string::npos || r.err.starts_with("wine: "));
+           (r.err.starts_with("wine: ") || r.err.find("wine client error") != std::string::npos ||
+            r.err.starts_with("Inconsistency detected by ld.so"));
 }
 
 } // namespace
