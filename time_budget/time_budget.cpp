@@ -28,9 +28,18 @@ int main()
     // makes the stream bad; libc++ still reads through stdio, and there only
     // stdin's error indicator shows it.
     if (std::cin.bad() || std::ferror(stdin)) {
-        std::cerr << "time_budget: cannot read standard input: " << std::strerror(errno) << '\n';
+        int const error = errno;
+        std::cerr << "time_budget: cannot read standard input: " << std::strerror(error) << '\n';
         return 1;
     }
+    // Standard input is read ahead in blocks. Seeking to where the reads
+    // stopped leaves a file given as standard input just after the last
+    // character read, for whoever reads it next.
+    auto* const in = std::cin.rdbuf();
+    auto const at = in->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+    if (at != std::streampos(-1))
+        in->pubseekpos(at, std::ios_base::in);
+
     if (static_cast<std::int64_t>(total) <= 1800) {
         auto const rest = static_cast<std::int64_t>(1800 - total);
         std::cout << rest / 60 << ' ' << rest % 60;
@@ -38,7 +47,8 @@ int main()
         std::cout << "-1\n";
     }
     if (!std::cout.flush()) {
-        std::cerr << "time_budget: cannot write standard output: " << std::strerror(errno) << '\n';
+        int const error = errno;
+        std::cerr << "time_budget: cannot write standard output: " << std::strerror(error) << '\n';
         return 1;
     }
     return 0;
