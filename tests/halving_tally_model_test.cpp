@@ -1,4 +1,4 @@
-#include "run.hpp"
+#include "programs.hpp"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +12,8 @@
 namespace {
 
 // The plain form of the tally: one read and one ordered-map lookup per item.
+// It shares the program's casts and its wrapping sum, so it checks the cost
+// table and the reads, not the arithmetic: the tables of cases pin that.
 std::string model(std::string const& input)
 {
     std::istringstream in(input);
@@ -104,17 +106,24 @@ class Inputs {
     }
 };
 
-TEST(HalvingTally, MatchesThePlainModel)
+// Shards of the same number of inputs each, so that they run in parallel:
+// every input starts a process, which costs much more under an emulator.
+class MatchesThePlainModel : public testing::TestWithParam<int> {};
+
+TEST_P(MatchesThePlainModel, OnRandomInputs)
 {
-    Inputs inputs(20261231);
-    for (int i = 0; i < 300; ++i) {
+    Inputs inputs(20261231 + static_cast<std::uint64_t>(GetParam()));
+    for (int i = 0; i < 30; ++i) {
         auto const input = inputs.next();
-        auto const r = run(HALVING_TALLY, input);
+        auto const r = run(tested::halving_tally, input);
         SCOPED_TRACE(testing::Message() << "input: " << input.substr(0, 200));
+        ASSERT_FALSE(r.timed_out);
         ASSERT_EQ(r.err, "");
         ASSERT_EQ(r.status, 0);
         ASSERT_EQ(r.out, model(input));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(HalvingTally, MatchesThePlainModel, testing::Range(0, 10));
 
 } // namespace

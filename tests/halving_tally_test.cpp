@@ -1,4 +1,4 @@
-#include "run.hpp"
+#include "programs.hpp"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 
 namespace {
 
-char const* const tally = HALVING_TALLY;
+Program const& tally = tested::halving_tally;
 
 TEST(HalvingTally, ChargingRules)
 {
@@ -67,6 +67,27 @@ TEST(HalvingTally, TableGrowth)
                               {high, std::to_string(14 * distinct)},
                               {sequential, std::to_string(6 * distinct)},
                           });
+}
+
+// A table that outgrows the memory the program may have ends the run with an
+// error line, not a crash, and without a total.
+TEST(HalvingTally, OutOfMemory)
+{
+    if (tested::launcher[0] != nullptr || tested::sanitized)
+        GTEST_SKIP() << "the address-space limit is for native programs without AddressSanitizer";
+    Call const limited{.address_space_kib = 16384};
+    // 16 MiB are plenty for the program and a small table...
+    expect_answers(tally, {{"3 10 7 7 8", "25"}}, limited);
+    // ...but not for a million keys.
+    std::string keys = "1000000 5";
+    for (int i = 0; i < 1000000; ++i)
+        keys += ' ' + std::to_string(i);
+    auto call = limited;
+    call.input = keys;
+    auto const r = run(tally, call);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "halving_tally: out of memory\n");
+    EXPECT_EQ(r.status, 1);
 }
 
 TEST(HalvingTally, CountsOfZeroAndBelow)

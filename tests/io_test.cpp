@@ -1,130 +1,165 @@
-#include "run.hpp"
+#include "programs.hpp"
 
 #include <cerrno>
+#include <deque>
 #include <gtest/gtest.h>
-#include <string_view>
+#include <string>
 
 namespace {
 
-struct Answer {
-    char const* program;
-    std::string_view name;
-    std::string_view input;
-    std::string_view out;
+struct Sample {
+    Program const& program;
+    std::vector<Case> cases;
 };
 
 // One input per program and per form of its answer.
-Answer const answers[] = {
-    {HALVING_TALLY, "halving_tally", "5 10 7 7 7 7 7", "19"},
-    {TIME_BUDGET, "time_budget", "2 10 100 50", "12 30"},
-    {TIME_BUDGET, "time_budget", "0 21", "-1\n"},
-    {SQUARE_SUM, "square_sum", "1 2 3", "14\n"},
+std::vector<Sample> const answers = {
+    {tested::halving_tally, {{"5 10 7 7 7 7 7", "19"}}},
+    {tested::time_budget, {{"2 10 100 50", "12 30"}, {"0 21", "-1\n"}}},
+    {tested::square_sum, {{"1 2 3", "14\n"}}},
 };
 
 TEST(EveryProgram, IgnoresArguments)
 {
-    for (auto const& a : answers) {
-        SCOPED_TRACE(a.input);
-        auto const r = run(a.program, {.input = a.input, .args = {"--help", "-n", "3", "0 0"}});
-        EXPECT_EQ(r.out, text(a.out));
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.status, 0);
-    }
+    for (auto const& s : answers)
+        expect_answers(s.program, s.cases, {.args = {"--help", "-n", "3", "0 0"}});
 }
 
 TEST(EveryProgram, UnreadableInputFails)
 {
-    for (auto const& a : answers) {
-        SCOPED_TRACE(a.name);
-        auto const r = run(a.program, {.stdin_path = "/"});
+    for (auto const& program : tested::all) {
+        SCOPED_TRACE(program.name);
+        auto const r = run(program, {.stdin_path = "/"});
         EXPECT_EQ(r.out, "");
         // Wine reports reading a directory as an invalid argument.
-        EXPECT_EQ(r.err, read_error(a.name, windows() ? EINVAL : EISDIR));
+        EXPECT_EQ(r.err, read_error(program, windows() ? EINVAL : EISDIR));
         EXPECT_EQ(r.status, 1);
     }
 }
 
 TEST(EveryProgram, UnwritableOutputFails)
 {
-    for (auto const& a : answers) {
-        SCOPED_TRACE(a.input);
-        auto const r = run(a.program, {.input = a.input, .stdout_path = "/dev/full"});
-        EXPECT_EQ(r.err, write_error(a.name, ENOSPC));
-        EXPECT_EQ(r.status, 1);
+    for (auto const& s : answers) {
+        for (auto const& c : s.cases) {
+            SCOPED_TRACE(c.input);
+            auto const r = run(s.program, {.input = c.input, .stdout_path = "/dev/full"});
+            EXPECT_EQ(r.err, write_error(s.program, ENOSPC));
+            EXPECT_EQ(r.status, 1);
+        }
     }
 }
 
 // Each program answers and exits once it has read the numbers it needs,
 // without waiting for the end of an input that stays open, as a terminal's
 // or another program's does.
-struct Open {
-    char const* program;
-    std::string_view input;
-    std::string_view out;
-};
-
-Open const open_inputs[] = {
-    {HALVING_TALLY, "1 10 7 ", "10"},
-    {HALVING_TALLY, "5 10 7 7 7 7 7\n", "19"},
-    {HALVING_TALLY, "2\n10\n7\n8\n", "20"},
-    {HALVING_TALLY, "0 10 ", "0"},
-    {TIME_BUDGET, "1 20 1\n", "-1\n"},
-    {TIME_BUDGET, "2 10 100 50 ", "12 30"},
-    {TIME_BUDGET, "0 20\n", "0 0"},
-    {SQUARE_SUM, "1 2 3\n", "14\n"},
-    {SQUARE_SUM, "-3\n4\n0 ", "25\n"},
-    // more numbers than the program needs
-    {HALVING_TALLY, "3 10 1 2 3 4 5 ", "30"},
-    {TIME_BUDGET, "2 10 100 50 60 70\n", "12 30"},
-    {SQUARE_SUM, "1 2 3 4 5\n", "14\n"},
-};
-
 TEST(EveryProgram, AnswersWithoutWaitingForTheEndOfInput)
 {
-    for (auto const& o : open_inputs) {
-        SCOPED_TRACE(o.input);
-        auto const r = run(o.program, {.input = o.input, .keep_open = true});
-        EXPECT_FALSE(r.timed_out);
-        EXPECT_EQ(r.out, text(o.out));
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.status, 0);
-    }
+    Call const open{.keep_open = true};
+    expect_answers(tested::halving_tally,
+                   {
+                       {"1 10 7 ", "10"},
+                       {"5 10 7 7 7 7 7\n", "19"},
+                       {"2\n10\n7\n8\n", "20"},
+                       {"0 10 ", "0"},
+                       // more numbers than it needs
+                       {"3 10 1 2 3 4 5 ", "30"},
+                   },
+                   open);
+    expect_answers(tested::time_budget,
+                   {
+                       {"1 20 1\n", "-1\n"},
+                       {"2 10 100 50 ", "12 30"},
+                       {"0 20\n", "0 0"},
+                       {"2 10 100 50 60 70\n", "12 30"},
+                   },
+                   open);
+    expect_answers(tested::square_sum,
+                   {
+                       {"1 2 3\n", "14\n"},
+                       {"-3\n4\n0 ", "25\n"},
+                       {"1 2 3 4 5\n", "14\n"},
+                   },
+                   open);
 }
 
 // On Windows a Ctrl-Z byte ends text-mode input; elsewhere it is a character
 // that does not start a number.
-struct CtrlZ {
-    char const* program;
-    std::string_view input;
-    std::string_view out;
-    std::string_view windows_out;
-};
-
-CtrlZ const ctrl_z_inputs[] = {
-    {HALVING_TALLY,
-     "3 10 7\x1a"
-     "7",
-     "25", "17"},
-    {TIME_BUDGET,
-     "3 0 600\x1a"
-     "5",
-     "20 0", "0 0"},
-    // a value never read and one that fails to read are both 0
-    {SQUARE_SUM,
-     "3 4\x1a"
-     "5",
-     "25\n", "25\n"},
-};
-
 TEST(EveryProgram, CtrlZ)
 {
-    for (auto const& z : ctrl_z_inputs) {
-        SCOPED_TRACE(z.input);
-        auto const r = run(z.program, z.input);
-        EXPECT_EQ(r.out, text(windows() ? z.windows_out : z.out));
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.status, 0);
+    expect_answers(tested::halving_tally, {{"3 10 7\x1a"
+                                            "7",
+                                            "25", "17"}});
+    expect_answers(tested::time_budget, {{"3 0 600\x1a"
+                                          "5",
+                                          "20 0", "0 0"}});
+    // a value never read and one that fails to read are both 0
+    expect_answers(tested::square_sum, {{"3 4\x1a"
+                                         "5",
+                                         "25\n"}});
+}
+
+// A file given as standard input is left just after the last character that
+// the program read: the one that ended its last number, or that stopped a
+// failed read, is still there for whoever reads the file next. On Windows
+// the file is a text file with CR LF line ends: reading ahead in text mode,
+// the C runtime counts every line end as those two bytes.
+void expect_rest(Program const& program, std::vector<Case> const& cases)
+{
+    std::deque<std::string> texts;
+    std::vector<Case> files;
+    for (auto const& c : cases) {
+        auto const& input = texts.emplace_back(text(c.input));
+        auto const& unread = texts.emplace_back(text(*c.unread));
+        files.push_back({input, c.out, c.windows_out, unread});
     }
+    expect_answers(program, files, {.report_unread = true});
+}
+
+TEST(EveryProgram, LeavesTheRestOfAFileUnread)
+{
+    // Longer than any read-ahead buffer, so that the rest starts in a later
+    // block than the first.
+    std::string long_tally = "3000 10";
+    std::string long_budget = "3000 0";
+    for (int i = 0; i < 3000; ++i) {
+        long_tally += i % 10 == 0 ? "\n1" : " 1";
+        long_budget += i % 10 == 0 ? "\n0" : " 0";
+    }
+    long_tally += "\nrest";
+    long_budget += "\nrest";
+
+    expect_rest(tested::halving_tally, {
+                                           {"2 10 7 7 rest\n", "15", {}, " rest\n"},
+                                           {"1 10 7\n8 9\n", "10", {}, "\n8 9\n"},
+                                           {"0\n10\n7 8", "0", {}, "\n7 8"},
+                                           {long_tally, "3014", {}, "\nrest"},
+                                           // after a failed read
+                                           {"3 10 7 x 8", "25", {}, "x 8"},
+                                           {"1 10 12abc\n", "10", {}, "abc\n"},
+                                           {"x 10", "0", {}, "x 10"},
+                                           // input that ends early
+                                           {"3 10 7", "17", {}, ""},
+                                           {"3 10 7 \n", "17", {}, ""},
+                                       });
+    expect_rest(tested::time_budget, {
+                                         {"2 10 100 50 60 70\n", "12 30", {}, " 60 70\n"},
+                                         {"0 20\n5\n", "0 0", {}, "\n5\n"},
+                                         {"1\n20\n1\nrest", "-1\n", {}, "\nrest"},
+                                         {long_budget, "30 0", {}, "\nrest"},
+                                         // after a failed read
+                                         {"3 0 600 x 5\n", "20 0", {}, "x 5\n"},
+                                         // input that ends early
+                                         {"3 0 600", "0 0", {}, ""},
+                                         {"3 0 600\n\n", "0 0", {}, ""},
+                                     });
+    expect_rest(tested::square_sum, {
+                                        {"1 2 3 4 5\n", "14\n", {}, " 4 5\n"},
+                                        {"1\n2\n3\n", "14\n", {}, "\n"},
+                                        // after a failed read
+                                        {"1 x 3\n", "1\n", {}, "x 3\n"},
+                                        // input that ends early
+                                        {"3 4", "25\n", {}, ""},
+                                    });
 }
 
 } // namespace

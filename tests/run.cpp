@@ -1,5 +1,7 @@
 #include "run.hpp"
 
+#include "programs.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -20,23 +22,35 @@ extern char** environ;
 
 namespace {
 
-#ifdef WINE
-char const* const launcher = WINE;
-// Wine's own messages would mix with the programs' error stream.
-[[maybe_unused]] int const quiet_wine = setenv("WINEDEBUG", "-all", 1);
-[[maybe_unused]] int const wine_prefix = setenv("WINEPREFIX", WINEPREFIX, 1);
-#else
-char const* const launcher = nullptr;
-#endif
-
-// A write to a pipe whose program has exited fails instead of ending the
-// test process.
-[[maybe_unused]] auto const ignore_pipe_signal = std::signal(SIGPIPE, SIG_IGN);
-
-std::string fail(char const* what)
+std::runtime_error system_error(std::string const& what, int error)
 {
-    return std::string(what) + ": " + std::strerror(errno);
+    return std::runtime_error(what + ": " + std::strerror(error));
 }
+
+void check(int status, char const* what)
+{
+    if (status != 0)
+        throw system_error(what, status);
+}
+
+struct Fd {
+    int fd = -1;
+
+    Fd() = default;
+    explicit Fd(int f) : fd(f) {}
+    Fd(Fd const&) = delete;
+    Fd& operator=(Fd const&) = delete;
+    ~Fd()
+    {
+        reset();
+    }
+    void reset()
+    {
+        if (fd >= 0)
+            close(fd);
+        fd = -1;
+    }
+};
 
 struct TempFile {
     std::string path;
@@ -45,10 +59,9 @@ struct TempFile {
     {
         char const* dir = std::getenv("TMPDIR");
         path = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/tool_test.XXXXXX";
-        int const fd = mkstemp(path.data());
-        if (fd < 0)
-            throw std::runtime_error(fail("mkstemp"));
-        close(fd);
+        Fd const fd(mkstemp(path.data()));
+        if (fd.fd < 0)
+            throw system_error("mkstemp", errno);
     }
     TempFile(TempFile const&) = delete;
     TempFile& operator=(TempFile const&) = delete;
@@ -59,112 +72,143 @@ struct TempFile {
 
     void write(std::string_view bytes) const
     {
-        std::ofstream(path, std::ios::binary)
-            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream out(path, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out)
+            throw std::runtime_error("cannot write " + path);
     }
     std::string read() const
     {
         std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (in.bad())
+            throw std::runtime_error("cannot read " + path);
+        return bytes;
     }
 };
 
-// A pipe whose write end the test keeps while the program reads the other.
-struct Pipe {
-    int read_end = -1;
-    int write_end = -1;
+struct FileActions {
+    posix_spawn_file_actions_t actions{};
 
-    Pipe() = default;
-    Pipe(Pipe const&) = delete;
-    Pipe& operator=(Pipe const&) = delete;
-    ~Pipe()
+    FileActions()
     {
-        close_read_end();
-        if (write_end >= 0)
-            close(write_end);
+        check(posix_spawn_file_actions_init(&actions), "posix_spawn_file_actions_init");
     }
-
-    void open()
+    FileActions(FileActions const&) = delete;
+    FileActions& operator=(FileActions const&) = delete;
+    ~FileActions()
     {
-        int ends[2];
-        if (pipe2(ends, O_CLOEXEC) != 0)
-            throw std::runtime_error(fail("pipe2"));
-        read_end = ends[0];
-        write_end = ends[1];
+        posix_spawn_file_actions_destroy(&actions);
     }
-    void close_read_end()
+    void open(int fd, char const* path, int flags)
     {
-        if (read_end >= 0)
-            close(read_end);
-        read_end = -1;
+        check(posix_spawn_file_actions_addopen(&actions, fd, path, flags, 0),
+              "posix_spawn_file_actions_addopen");
     }
-    // Writes all of `bytes`, or as much as the program takes before it exits.
-    void write(std::string_view bytes) const
+    void dup2(int from, int to)
     {
-        while (!bytes.empty()) {
-            auto const n = ::write(write_end, bytes.data(), bytes.size());
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return;
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
+        check(posix_spawn_file_actions_adddup2(&actions, from, to),
+              "posix_spawn_file_actions_adddup2");
     }
 };
 
-// Starts the program, through Wine when the tested programs are Windows
-// programs, and waits for it to exit; one that is still running after half
-// a minute is killed.
-Result launch(char const* program, Call const& call)
+// The program gets the default action for SIGPIPE, which the tests ignore.
+struct Attributes {
+    posix_spawnattr_t attributes{};
+
+    Attributes()
+    {
+        check(posix_spawnattr_init(&attributes), "posix_spawnattr_init");
+        sigset_t pipe_signal;
+        sigemptyset(&pipe_signal);
+        sigaddset(&pipe_signal, SIGPIPE);
+        check(posix_spawnattr_setsigdefault(&attributes, &pipe_signal),
+              "posix_spawnattr_setsigdefault");
+        check(posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF),
+              "posix_spawnattr_setflags");
+    }
+    Attributes(Attributes const&) = delete;
+    Attributes& operator=(Attributes const&) = delete;
+    ~Attributes()
+    {
+        posix_spawnattr_destroy(&attributes);
+    }
+};
+
+// Writes all of `bytes`, or as much as the program takes before it exits.
+void feed(int fd, std::string_view bytes)
 {
+    while (!bytes.empty()) {
+        auto const n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// Starts the program through the launcher, if there is one, and waits for
+// it to exit; one that is still running after half a minute is killed.
+Result launch(Program const& program, Call const& call)
+{
+    if (call.stdin_path != nullptr && (call.keep_open || call.report_unread))
+        throw std::invalid_argument("stdin_path leaves no input to keep open or report on");
+    if (call.keep_open && call.report_unread)
+        throw std::invalid_argument("a pipe leaves nothing unread to report on");
+
     TempFile in;
     TempFile out;
     TempFile err;
-    Pipe feed;
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
+    Fd pipe_read;
+    Fd pipe_write;
+    Fd input;
+    FileActions actions;
     if (call.keep_open) {
-        feed.open();
-        posix_spawn_file_actions_adddup2(&actions, feed.read_end, 0);
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0)
+            throw system_error("pipe2", errno);
+        pipe_read.fd = ends[0];
+        pipe_write.fd = ends[1];
+        actions.dup2(pipe_read.fd, 0);
+    } else if (call.stdin_path != nullptr) {
+        actions.open(0, call.stdin_path, O_RDONLY);
     } else {
         in.write(call.input);
-        posix_spawn_file_actions_addopen(
-            &actions, 0, call.stdin_path != nullptr ? call.stdin_path : in.path.c_str(), O_RDONLY,
-            0);
+        // The test keeps the file open, so that it sees where the program
+        // left its offset.
+        input.fd = open(in.path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (input.fd < 0)
+            throw system_error("open " + in.path, errno);
+        actions.dup2(input.fd, 0);
     }
-    posix_spawn_file_actions_addopen(
-        &actions, 1, call.stdout_path != nullptr ? call.stdout_path : out.path.c_str(),
-        O_WRONLY | O_TRUNC, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, err.path.c_str(), O_WRONLY | O_TRUNC, 0);
+    actions.open(1, call.stdout_path != nullptr ? call.stdout_path : out.path.c_str(),
+                 O_WRONLY | O_TRUNC);
+    actions.open(2, err.path.c_str(), O_WRONLY | O_TRUNC);
+    Attributes const attributes;
 
-    // The test process ignores SIGPIPE; the program gets the default action.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t pipe_signal;
-    sigemptyset(&pipe_signal);
-    sigaddset(&pipe_signal, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &pipe_signal);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-
+    std::string const limit =
+        "ulimit -v " + std::to_string(call.address_space_kib) + " && exec \"$0\" \"$@\"";
     std::vector<char*> argv;
-    if (launcher != nullptr)
-        argv.push_back(const_cast<char*>(launcher));
-    argv.push_back(const_cast<char*>(program));
+    if (call.address_space_kib != 0) {
+        for (char const* arg : {"/bin/sh", "-c", limit.c_str()})
+            argv.push_back(const_cast<char*>(arg));
+    }
+    for (char const* const* arg = tested::launcher; *arg != nullptr; ++arg)
+        argv.push_back(const_cast<char*>(*arg));
+    argv.push_back(const_cast<char*>(program.path));
     for (auto const& arg : call.args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
 
     pid_t pid = 0;
-    int const spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (spawned != 0)
-        throw std::runtime_error(std::string("posix_spawn: ") + std::strerror(spawned));
-
+    check(
+        posix_spawn(&pid, argv[0], &actions.actions, &attributes.attributes, argv.data(), environ),
+        "posix_spawn");
     if (call.keep_open) {
-        feed.close_read_end();
-        feed.write(call.input);
+        pipe_read.reset();
+        feed(pipe_write.fd, call.input);
     }
 
     Result result;
@@ -175,7 +219,7 @@ Result launch(char const* program, Call const& call)
         if (done == pid)
             break;
         if (done < 0 && errno != EINTR)
-            throw std::runtime_error(fail("waitpid"));
+            throw system_error("waitpid", errno);
         if (!result.timed_out && std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             result.timed_out = true;
@@ -187,6 +231,13 @@ Result launch(char const* program, Call const& call)
         result.out = out.read();
     result.err = err.read();
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    if (call.report_unread) {
+        auto const offset = lseek(input.fd, 0, SEEK_CUR);
+        if (offset < 0)
+            throw system_error("lseek", errno);
+        auto const at = std::min(static_cast<std::size_t>(offset), call.input.size());
+        result.unread = call.input.substr(at);
+    }
     return result;
 }
 
@@ -200,17 +251,42 @@ bool wine_failed(Result const& r)
             r.err.starts_with("Inconsistency detected by ld.so"));
 }
 
+class Setup : public testing::Environment {
+  public:
+    void SetUp() override
+    {
+        // A write to a pipe whose program has exited fails instead of ending
+        // the test process.
+        std::signal(SIGPIPE, SIG_IGN);
+        if (tested::wine) {
+            // Wine's own messages would mix with the programs' error stream.
+            setenv("WINEDEBUG", "-all", 1);
+            setenv("WINEPREFIX", tested::wine_prefix, 1);
+        }
+    }
+};
+
 } // namespace
 
-Result run(char const* program, Call const& call)
+Result run(Program const& program, Call const& call)
 {
     for (int attempt = 1;; ++attempt) {
         auto r = launch(program, call);
-        if (launcher == nullptr || attempt == 5 || !wine_failed(r))
+        if (!tested::wine || attempt == 5 || !wine_failed(r))
             return r;
         std::cerr << "wine start-up failure, retrying: " << r.err.substr(0, r.err.find('\n'))
                   << '\n';
     }
+}
+
+Result run(Program const& program, std::string_view input)
+{
+    return run(program, Call{.input = input});
+}
+
+bool windows()
+{
+    return tested::windows;
 }
 
 std::string text(std::string_view lines)
@@ -224,35 +300,40 @@ std::string text(std::string_view lines)
     return t;
 }
 
-bool windows()
-{
-    return launcher != nullptr;
-}
-
-Result run(char const* program, std::string_view input)
-{
-    return run(program, Call{.input = input});
-}
-
-void expect_answers(char const* program, std::vector<Case> const& cases)
+void expect_answers(Program const& program, std::vector<Case> const& cases, Call call)
 {
     for (auto const& c : cases) {
         SCOPED_TRACE(testing::Message() << "input: \"" << c.input << '"');
-        auto const r = run(program, c.input);
-        EXPECT_EQ(r.out, text(c.out));
+        call.input = c.input;
+        auto const r = run(program, call);
+        if (r.timed_out) {
+            ADD_FAILURE() << program.name << " still ran after half a minute";
+            return;
+        }
+        EXPECT_EQ(r.out, text(windows() && c.windows_out ? *c.windows_out : c.out));
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.status, 0);
+        if (call.report_unread && c.unread) {
+            EXPECT_EQ(r.unread, *c.unread);
+        }
     }
 }
 
-std::string read_error(std::string_view program, int error)
+std::string read_error(Program const& program, int error)
 {
-    return text(std::string(program) + ": cannot read standard input: " + std::strerror(error) +
-                '\n');
+    return text(std::string(program.name) +
+                ": cannot read standard input: " + std::strerror(error) + '\n');
 }
 
-std::string write_error(std::string_view program, int error)
+std::string write_error(Program const& program, int error)
 {
-    return text(std::string(program) + ": cannot write standard output: " + std::strerror(error) +
-                '\n');
+    return text(std::string(program.name) +
+                ": cannot write standard output: " + std::strerror(error) + '\n');
+}
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new Setup);
+    return RUN_ALL_TESTS();
 }

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct Program {
+    char const* name;
+    char const* path;
+};
 
 struct Call {
     std::string_view input{};
@@ -14,6 +21,11 @@ struct Call {
     // Feed `input` through a pipe that stays open until the program exits, as
     // a terminal or a program that waits for the answer would.
     bool keep_open = false;
+    // Feed `input` as an open file, and return in `unread` what a later
+    // reader of that file finds after the program has exited.
+    bool report_unread = false;
+    // Limit the program's address space to this many KiB; 0 for no limit.
+    std::size_t address_space_kib = 0;
 };
 
 struct Result {
@@ -23,11 +35,13 @@ struct Result {
     int status = -1;
     // The program had not exited after a generous time and was killed.
     bool timed_out = false;
+    // With `report_unread`: the input from the file's offset on.
+    std::string unread;
 };
 
 // Runs a program as a process and returns its exact output bytes and status.
-Result run(char const* program, Call const& call);
-Result run(char const* program, std::string_view input);
+Result run(Program const& program, Call const& call);
+Result run(Program const& program, std::string_view input);
 
 // Text as the tested programs write it: Windows programs end each line with
 // a carriage return and a line feed.
@@ -39,13 +53,18 @@ bool windows();
 struct Case {
     std::string_view input{};
     std::string_view out;
+    // The answer of a Windows program, where it differs.
+    std::optional<std::string_view> windows_out{};
+    // With `report_unread`: what is left of the input after the program.
+    std::optional<std::string_view> unread{};
 };
 
-// Expects each input to print exactly its output, with a silent error stream
-// and exit status 0.
-void expect_answers(char const* program, std::vector<Case> const& cases);
+// Expects each input, given as `call` gives it, to print exactly its output,
+// with a silent error stream and exit status 0. Stops at the first program
+// that has to be killed.
+void expect_answers(Program const& program, std::vector<Case> const& cases, Call call = {});
 
 // The line a program writes when standard input cannot be read or standard
 // output cannot be written.
-std::string read_error(std::string_view program, int error);
-std::string write_error(std::string_view program, int error);
+std::string read_error(Program const& program, int error);
+std::string write_error(Program const& program, int error);

@@ -1,10 +1,10 @@
-#include "run.hpp"
+#include "programs.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-char const* const squares = SQUARE_SUM;
+Program const& squares = tested::square_sum;
 
 TEST(SquareSum, Sums)
 {

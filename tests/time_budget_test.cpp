@@ -1,10 +1,10 @@
-#include "run.hpp"
+#include "programs.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-char const* const budget = TIME_BUDGET;
+Program const& budget = tested::time_budget;
 
 TEST(TimeBudget, BudgetBoundary)
 {

@@ -36,9 +36,19 @@ int main()
     // stopped leaves a file given as standard input just after the last
     // character read, for whoever reads it next.
     auto* const in = std::cin.rdbuf();
-    auto const at = in->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
-    if (at != std::streampos(-1))
+    auto at = in->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+    if (at != std::streampos(-1)) {
+#if defined(_WIN32) && defined(__GLIBCXX__)
+        // Unsynchronised, libstdc++ buffers what the C runtime's text mode
+        // made of the file and counts each line end as one byte; in the file,
+        // as the C runtime counts it, a line end is a carriage return and a
+        // line feed.
+        for (auto n = in->in_avail(); n > 0; --n)
+            if (in->sbumpc() == '\n')
+                at -= 1;
+#endif
         in->pubseekpos(at, std::ios_base::in);
+    }
 
     if (static_cast<std::int64_t>(total) <= 1800) {
         auto const rest = static_cast<std::int64_t>(1800 - total);
