@@ -45,7 +45,7 @@ class Inputs {
         auto const range = pick(std::array<std::uint32_t, 4>{4, 100, 70000, 0});
         // At most one token that puts the stream into its failed state, so
         // that long inputs are read far enough to make the table grow.
-        auto const broken = between(0, 2 * keys);
+        auto const broken = between(0, std::int64_t{2} * keys);
         std::string body;
         for (int i = 0; i < keys; ++i)
             body += space() + (i == broken ? bad_key() : key(range));
@@ -63,7 +63,7 @@ class Inputs {
 
     template <typename T, std::size_t N> T pick(std::array<T, N> const& from)
     {
-        return from[static_cast<std::size_t>(between(0, N - 1))];
+        return from.at(static_cast<std::size_t>(between(0, N - 1)));
     }
 
     std::string space()

@@ -12,6 +12,7 @@ TEST(HalvingTally, ChargingRules)
 {
     expect_answers(tally, {
                               // first visit, then half, floored at 1
+                              {"1 10 3", "10"},
                               {"5 10 7 7 7 7 7", "19"},
                               {"3 7 1 1 1", "11"},
                               {"6 3 1 1 1 1 1 1", "8"},
@@ -97,7 +98,6 @@ TEST(HalvingTally, CountsOfZeroAndBelow)
                               {"-5 10 7", "0"},
                               {"-9223372036854775808 3 1", "0"},
                               {"-99999999999999999999 10 1", "0"},
-                              {"1 10 3", "10"},
                           });
 }
 

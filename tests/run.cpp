@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -17,8 +18,6 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -166,8 +165,8 @@ Result launch(Program const& program, Call const& call)
     Fd input;
     FileActions actions;
     if (call.keep_open) {
-        int ends[2];
-        if (pipe2(ends, O_CLOEXEC) != 0)
+        std::array<int, 2> ends{};
+        if (pipe2(ends.data(), O_CLOEXEC) != 0)
             throw system_error("pipe2", errno);
         pipe_read.fd = ends[0];
         pipe_write.fd = ends[1];
@@ -195,8 +194,9 @@ Result launch(Program const& program, Call const& call)
         for (char const* arg : {"/bin/sh", "-c", limit.c_str()})
             argv.push_back(const_cast<char*>(arg));
     }
-    for (char const* const* arg = tested::launcher; *arg != nullptr; ++arg)
-        argv.push_back(const_cast<char*>(*arg));
+    for (char const* arg : tested::launcher)
+        if (arg != nullptr)
+            argv.push_back(const_cast<char*>(arg));
     argv.push_back(const_cast<char*>(program.path));
     for (auto const& arg : call.args)
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -257,11 +257,11 @@ class Setup : public testing::Environment {
     {
         // A write to a pipe whose program has exited fails instead of ending
         // the test process.
-        std::signal(SIGPIPE, SIG_IGN);
+        ASSERT_NE(std::signal(SIGPIPE, SIG_IGN), SIG_ERR);
         if (tested::wine) {
             // Wine's own messages would mix with the programs' error stream.
-            setenv("WINEDEBUG", "-all", 1);
-            setenv("WINEPREFIX", tested::wine_prefix, 1);
+            ASSERT_EQ(setenv("WINEDEBUG", "-all", 1), 0);
+            ASSERT_EQ(setenv("WINEPREFIX", tested::wine_prefix, 1), 0);
         }
     }
 };
