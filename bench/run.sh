@@ -9,7 +9,7 @@ rounds=${1:-9}
 
 cmake --workflow --preset bench >/dev/null
 bin=build/bench
-data=bench/data
+data=build/bench-data
 mkdir -p "$data"
 
 # workload, program, floor
