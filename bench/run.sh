@@ -20,6 +20,8 @@ runs=(
     "few-1e7 halving_tally tally_floor"
     "random-1e7 halving_tally tally_floor"
     "durations-1e7 time_budget budget_floor"
+    "random-1e7 halving_tally_no_prefetch tally_floor"
+    "random-1e7 tally_floor_unsync tally_floor"
 )
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

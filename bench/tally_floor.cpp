@@ -1,10 +1,15 @@
 // Reads what halving_tally reads, with the same stream configuration, and
-// does nothing else: the least work any halving_tally must do.
+// does nothing else: the least work any halving_tally must do. Built with
+// UNSYNCHRONISED, it reads as time_budget does instead.
 #include <cstdint>
 #include <iostream>
 
 int main()
 {
+#ifdef UNSYNCHRONISED
+    std::ios_base::sync_with_stdio(false);
+    std::cin.tie(nullptr);
+#endif
     std::int64_t count = 0;
     std::int64_t first = 0;
     std::cin >> count >> first;
