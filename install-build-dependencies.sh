@@ -7,13 +7,14 @@
 #   --ci  also what CI runs: the analysers, Valgrind, AFL++, the manual-page
 #         and package linters, a fresh Debian root, Clang with libc++, the
 #         arm64 and s390x cross-compilers with qemu-user, and the Windows
-#         cross-compiler with Wine.
+#         cross-compiler with Wine, and the release tools: rpmbuild,
+#         rpmlint, reprotest with faketime and disorderfs, zip.
 set -eu
 me=$(basename "$0")
 
 packages='cmake ninja-build g++ libgtest-dev file dpkg-dev'
 ci_packages='clang-format clang-tidy cppcheck shellcheck valgrind groff-base mandoc afl++
-    lintian devscripts debootstrap git
+    lintian devscripts debootstrap git rpm rpmlint reprotest faketime disorderfs zip
     clang libc++-dev libc++abi-dev libclang-rt-dev googletest
     g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user
     g++-mingw-w64-x86-64-posix wine wine64 unzip'
