@@ -1,16 +1,3 @@
-# Cross-builds Linux aarch64 programs with Debian's aarch64-linux-gnu compilers
-# (packages g++-aarch64-linux-gnu and qemu-user). Programs built here, the
-# tests among them, run under qemu-user with the target's libraries from
-# /usr/aarch64-linux-gnu; nothing is registered with the kernel.
-set(CMAKE_SYSTEM_NAME Linux)
+# Linux on arm64, cross-built and run under qemu-user: see linux-cross.cmake.
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
-
-set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
-
-set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)
