@@ -12,11 +12,19 @@
 
 int main()
 try {
+    std::int64_t count = 0;
+    std::int64_t first_cost = 0;
+    std::cin >> count >> first_cost;
+    auto const first_charge = static_cast<std::int32_t>(first_cost);
+
     // The cost table is an open-addressing hash table with linear probing.
     // Each slot packs a key (high half) with its charge (low half); a charge
     // of 0 marks an empty slot, and a key charged 0 counts as never seen
     // anyway. The hash is drawn afresh for each run, so that no fixed set of
-    // keys collides on every run; the output never depends on it.
+    // keys collides on every run; the output never depends on it. The random
+    // device is opened only after the first read: where it is a file, and
+    // standard input was closed, it would otherwise take standard input's
+    // place.
     std::random_device entropy;
     std::uint64_t const mul = std::uint64_t{entropy()} << 32 | entropy() | 1;
     std::uint64_t const mix = std::uint64_t{entropy()} << 32 | entropy() | 1;
@@ -36,11 +44,6 @@ try {
     };
     Table slots(1024);
     std::size_t used = 0;
-
-    std::int64_t count = 0;
-    std::int64_t first_cost = 0;
-    std::cin >> count >> first_cost;
-    auto const first_charge = static_cast<std::int32_t>(first_cost);
 
     std::uint64_t total = 0;
     std::int32_t next_key = 0;

@@ -37,14 +37,30 @@ TEST(EveryProgram, UnreadableInputFails)
     }
 }
 
+TEST(EveryProgram, ClosedInputFails)
+{
+    for (auto const& program : tested::all) {
+        SCOPED_TRACE(program.name);
+        auto const r = run(program, {.close_stdin = true});
+        EXPECT_EQ(r.out, "");
+        // Wine reports reading a missing standard input as an invalid
+        // argument too.
+        EXPECT_EQ(r.err, read_error(program, windows() ? EINVAL : EBADF));
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
 TEST(EveryProgram, UnwritableOutputFails)
 {
     for (auto const& s : answers) {
         for (auto const& c : s.cases) {
             SCOPED_TRACE(c.input);
-            auto const r = run(s.program, {.input = c.input, .stdout_path = "/dev/full"});
-            EXPECT_EQ(r.err, write_error(s.program, ENOSPC));
-            EXPECT_EQ(r.status, 1);
+            auto const full = run(s.program, {.input = c.input, .stdout_path = "/dev/full"});
+            EXPECT_EQ(full.err, write_error(s.program, ENOSPC));
+            EXPECT_EQ(full.status, 1);
+            auto const closed = run(s.program, {.input = c.input, .close_stdout = true});
+            EXPECT_EQ(closed.err, write_error(s.program, EBADF));
+            EXPECT_EQ(closed.status, 1);
         }
     }
 }

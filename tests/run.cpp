@@ -105,6 +105,10 @@ struct FileActions {
         check(posix_spawn_file_actions_addopen(&actions, fd, path, flags, 0),
               "posix_spawn_file_actions_addopen");
     }
+    void close(int fd)
+    {
+        check(posix_spawn_file_actions_addclose(&actions, fd), "posix_spawn_file_actions_addclose");
+    }
     void dup2(int from, int to)
     {
         check(posix_spawn_file_actions_adddup2(&actions, from, to),
@@ -156,6 +160,10 @@ Result launch(Program const& program, Call const& call)
         throw std::invalid_argument("stdin_path leaves no input to keep open or report on");
     if (call.keep_open && call.report_unread)
         throw std::invalid_argument("a pipe leaves nothing unread to report on");
+    if (call.close_stdin && (call.stdin_path != nullptr || call.keep_open || call.report_unread))
+        throw std::invalid_argument("a closed standard input takes no input");
+    if (call.close_stdout && call.stdout_path != nullptr)
+        throw std::invalid_argument("a closed standard output goes nowhere");
 
     TempFile in;
     TempFile out;
@@ -164,7 +172,9 @@ Result launch(Program const& program, Call const& call)
     Fd pipe_write;
     Fd input;
     FileActions actions;
-    if (call.keep_open) {
+    if (call.close_stdin) {
+        actions.close(0);
+    } else if (call.keep_open) {
         std::array<int, 2> ends{};
         if (pipe2(ends.data(), O_CLOEXEC) != 0)
             throw system_error("pipe2", errno);
@@ -182,8 +192,11 @@ Result launch(Program const& program, Call const& call)
             throw system_error("open " + in.path, errno);
         actions.dup2(input.fd, 0);
     }
-    actions.open(1, call.stdout_path != nullptr ? call.stdout_path : out.path.c_str(),
-                 O_WRONLY | O_TRUNC);
+    if (call.close_stdout)
+        actions.close(1);
+    else
+        actions.open(1, call.stdout_path != nullptr ? call.stdout_path : out.path.c_str(),
+                     O_WRONLY | O_TRUNC);
     actions.open(2, err.path.c_str(), O_WRONLY | O_TRUNC);
     Attributes const attributes;
 
@@ -227,7 +240,7 @@ Result launch(Program const& program, Call const& call)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
-    if (call.stdout_path == nullptr)
+    if (call.stdout_path == nullptr && !call.close_stdout)
         result.out = out.read();
     result.err = err.read();
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);

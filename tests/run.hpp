@@ -18,6 +18,9 @@ struct Call {
     char const* stdin_path = nullptr;
     // A path opened as standard output; `out` then stays empty.
     char const* stdout_path = nullptr;
+    // Start the program with no standard input, or no standard output.
+    bool close_stdin = false;
+    bool close_stdout = false;
     // Feed `input` through a pipe that stays open until the program exits, as
     // a terminal or a program that waits for the answer would.
     bool keep_open = false;
