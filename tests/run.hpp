@@ -24,8 +24,8 @@ struct Call {
     // Feed `input` through a pipe that stays open until the program exits, as
     // a terminal or a program that waits for the answer would.
     bool keep_open = false;
-    // Feed `input` as an open file, and return in `unread` what a later
-    // reader of that file finds after the program has exited.
+    // Return in `unread` what a later reader of the file that fed `input`
+    // finds after the program has exited.
     bool report_unread = false;
     // Limit the program's address space to this many KiB; 0 for no limit.
     std::size_t address_space_kib = 0;
