@@ -14,10 +14,9 @@ export LC_ALL=C.UTF-8 TZ=UTC
 
 name=tally-tools
 version=$(sed -n 's/^ *VERSION \([0-9][0-9.]*\)$/\1/p' CMakeLists.txt | head -1)
+# A source release unpacked inside some other git checkout is not one.
 in_git=false
-if git rev-parse --show-toplevel >/dev/null 2>&1 && [[ $(git rev-parse --show-toplevel) == "$PWD" ]]; then
-    in_git=true
-fi
+[[ $(git rev-parse --show-toplevel 2>/dev/null) != "$PWD" ]] || in_git=true
 if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
     SOURCE_DATE_EPOCH=$(cat packaging/source-date-epoch)
     if ! [[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]]; then
