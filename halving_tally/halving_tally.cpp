@@ -72,8 +72,12 @@ try {
         if (inserted && ++used > slots.size() / 4 * 3) {
             // Small tables grow fourfold, which saves rehashing and fresh
             // pages; large ones only double, so memory stays close to what
-            // the keys need.
-            Table grown(slots.size() * (slots.size() < std::size_t{1} << 20 ? 4 : 2));
+            // the keys need. On a 32-bit system the next size can be more
+            // than a vector may hold, which is running out of memory too.
+            std::size_t const factor = slots.size() < std::size_t{1} << 20 ? 4 : 2;
+            if (slots.size() > slots.max_size() / factor)
+                throw std::bad_alloc();
+            Table grown(slots.size() * factor);
             for (auto const slot : slots)
                 if (slot != 0)
                     grown[find(grown, slot >> 32)] = slot;

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Writes every release artefact into build/dist/, with SHA256SUMS over them:
-# the source tarball (from a git checkout), Debian and RPM packages for
-# amd64 and arm64, static programs for any Linux on x86-64 and arm64, and
-# the Windows ZIP. Built again from the same commit, from a clone or from
-# the source tarball, every artefact is the same bit for bit.
+# the source tarball (from a git checkout) and, for each platform that
+# platforms.txt gives an archive, its Debian and RPM packages and the
+# archive of its programs. Built again from the same commit, from a clone
+# or from the source tarball, every artefact is the same bit for bit.
+# Each platform is built by its preset dist-NAME; the script writes only
+# those presets' folders, build/dist-stage/ and build/dist/, which is there
+# only once every artefact is.
 # Usage: packaging/release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,59 +15,89 @@ cd "$(dirname "$0")/.."
 umask 022
 export LC_ALL=C.UTF-8 TZ=UTC
 
-name=tally-tools
-version=$(sed -n 's/^ *VERSION \([0-9][0-9.]*\)$/\1/p' CMakeLists.txt | head -1)
-# A source release unpacked inside some other git checkout is not one.
-in_git=false
-[[ $(git rev-parse --show-toplevel 2>/dev/null) != "$PWD" ]] || in_git=true
-if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
-    SOURCE_DATE_EPOCH=$(cat packaging/source-date-epoch)
-    if ! [[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]]; then
-        $in_git || { echo "release: no commit time: not a git checkout nor a source release" >&2; exit 1; }
-        SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
-    fi
-fi
-export SOURCE_DATE_EPOCH
-
-dist=$PWD/build/dist
-work=$PWD/build/release
-rm -rf "$dist" "$work"
-mkdir -p "$dist" "$work/stage"
-
-build() {
-    local dir=$work/$1
-    shift
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "$@" >/dev/null
-    cmake --build "$dir" >/dev/null
+die() {
+    echo "release: $*" >&2
+    exit 1
 }
-# Archive entries sorted, owned by root, with fixed modes and the commit time.
-tarball() {
-    tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$SOURCE_DATE_EPOCH" \
-        --mode=u+rwX,go+rX,go-w --format=gnu -C "$work/stage" -cf - "$1" | gzip -9n >"$dist/$1.tar.gz"
+
+name=tally-tools
+# A git checkout is one whose top folder this is; a source release
+# unpacked inside some other checkout is not.
+in_git=false
+if prefix=$(git rev-parse --show-prefix 2>/dev/null) && [[ -z $prefix ]]; then
+    in_git=true
+    [[ -z $(git status --porcelain --untracked-files=no) ]] ||
+        die 'uncommitted changes to tracked files: a release is made of a commit only'
+fi
+
+# The platforms released: those that platforms.txt gives an archive.
+mapfile -t platforms < <(grep -v '^#' platforms.txt | awk '$7 != "-"')
+
+stage=$PWD/build/dist-stage
+dist=$PWD/build/dist
+rm -rf "$stage" "$dist"
+mkdir -p "$stage/out"
+
+# Every platform is configured before anything is built, so that a missing
+# toolchain stops the release before it has made anything.
+for line in "${platforms[@]}"; do
+    read -r platform _ toolchain _ _ _ _ packages <<<"$line"
+    log=$stage/configure-$platform.log
+    if ! cmake --preset "dist-$platform" --fresh >"$log" 2>&1; then
+        [[ $toolchain != - ]] || toolchain='the host compiler'
+        die "$platform: cannot configure with $toolchain; it needs ${packages//,/ } ($log)"
+    fi
+done
+
+read -r platform _ <<<"${platforms[0]}"
+info=build/dist-$platform/release-info
+version=$(sed -n 's/^version=//p' "$info")
+SOURCE_DATE_EPOCH=$(sed -n 's/^source_date_epoch=//p' "$info")
+[[ -n $SOURCE_DATE_EPOCH ]] || die 'no commit time: not a git checkout nor a source release'
+export SOURCE_DATE_EPOCH
+[[ $(head -1 packaging/changelog) == "$name ($version) "* ]] ||
+    die "packaging/changelog: its newest entry is not version $version"
+
+# Archive entries sorted, owned by root, with fixed modes; every staged file
+# has the commit time.
+pack() {
+    local dir=$1 archive=$2
+    cmake -DSTAGE_DIR="$stage/$dir" -P packaging/file-times.cmake
+    case $archive in
+    *.tar.gz)
+        tar --sort=name --owner=0 --group=0 --numeric-owner --mode=u+rwX,go+rX,go-w \
+            --format=gnu -C "$stage" -cf - "$dir" | gzip -9n >"$stage/out/$dir.tar.gz"
+        ;;
+    *.zip)
+        (cd "$stage" && find "$dir" | sort | zip -X -9 -q -@ "$stage/out/$dir.zip")
+        ;;
+    *) die "platforms.txt: no way to pack $archive" ;;
+    esac
 }
 
 if $in_git; then
-    git archive --format=tar --prefix="$name-$version/" HEAD | gzip -9n >"$dist/$name-$version.tar.gz"
+    git archive --format=tar --prefix="$name-$version/" HEAD | gzip -9n >"$stage/out/$name-$version.tar.gz"
 fi
 
-for arch in x86_64 arm64; do
-    toolchain=()
-    [[ $arch == x86_64 ]] || toolchain=(--toolchain cmake/aarch64-linux-gnu.cmake)
-
-    build "linux-$arch" "${toolchain[@]}"
-    (cd "$work/linux-$arch" && cpack -G 'DEB;RPM' -B "$work/packages-$arch" >/dev/null)
-    cp "$work/packages-$arch"/*.deb "$work/packages-$arch"/*.rpm "$dist/"
-
-    build "static-$arch" -DENABLE_STATIC=ON "${toolchain[@]}"
-    cmake --install "$work/static-$arch" --strip --prefix "$work/stage/$name-$version-linux-$arch" >/dev/null
-    tarball "$name-$version-linux-$arch"
+for line in "${platforms[@]}"; do
+    read -r platform _ _ _ deb rpm archive _ <<<"$line"
+    build=build/dist-$platform
+    cmake --build --preset "dist-$platform" >"$stage/build-$platform.log" 2>&1 ||
+        die "$platform: the build failed ($stage/build-$platform.log)"
+    packages=$stage/packages-$platform
+    formats=()
+    [[ $deb == - ]] || formats+=(deb)
+    [[ $rpm == - ]] || formats+=(rpm)
+    for format in "${formats[@]}"; do
+        (cd "$build" && cpack -G "${format^^}" -B "$packages" >"$packages.log" 2>&1) ||
+            die "$platform: packing as .$format failed ($packages.log)"
+        cp "$packages"/*."$format" "$stage/out/"
+    done
+    dir=$name-$version-${archive%%.*}
+    cmake --install "$build" --strip --prefix "$stage/$dir" >/dev/null
+    pack "$dir" "$archive"
 done
 
-build windows --toolchain cmake/mingw-w64-x86_64.cmake
-zipped=$name-$version-windows-x86_64
-cmake --install "$work/windows" --strip --prefix "$work/stage/$zipped" >/dev/null
-find "$work/stage/$zipped" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
-(cd "$work/stage" && find "$zipped" | sort | zip -X -9 -q -@ "$dist/$zipped.zip")
-
-(cd "$dist" && sha256sum -- * >"$work/SHA256SUMS" && mv "$work/SHA256SUMS" .)
+(cd "$stage/out" && sha256sum -- * >"$stage/SHA256SUMS" && mv "$stage/SHA256SUMS" .)
+mv "$stage/out" "$dist"
 ls -l "$dist"
