@@ -5,19 +5,22 @@
 # the tools are there and names what is missing.
 # Usage: ./install-build-dependencies.sh [--ci]
 #   --ci  also what CI runs: the analysers, Valgrind, AFL++, the manual-page
-#         and package linters, a fresh Debian root, Clang with libc++, the
-#         arm64 and s390x cross-compilers with qemu-user, and the Windows
-#         cross-compiler with Wine, and the release tools: rpmbuild,
-#         rpmlint, reprotest with faketime and disorderfs, zip.
+#         and package linters, debootstrap for fresh Debian roots, Clang
+#         with libc++, the compilers and emulators of every platform in
+#         platforms.txt (cross-compilers, qemu-user, MinGW-w64 and Wine),
+#         and the release tools: rpmbuild, rpmlint, reprotest with faketime
+#         and disorderfs, zip.
 set -eu
 me=$(basename "$0")
+here=$(dirname "$0")
 
 packages='cmake ninja-build g++ libgtest-dev file dpkg-dev'
 ci_packages='clang-format clang-tidy cppcheck shellcheck valgrind groff-base mandoc afl++
     lintian devscripts debootstrap git rpm rpmlint reprotest faketime disorderfs zip
-    clang libc++-dev libc++abi-dev libclang-rt-dev googletest
-    g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user
-    g++-mingw-w64-x86-64-posix wine wine64 unzip'
+    clang libc++-dev libc++abi-dev libclang-rt-dev googletest unzip'
+# What each platform needs, from the table of platforms.
+ci_packages="$ci_packages $(grep -v '^#' "$here/platforms.txt" | awk '$8 != "-" { print $8 }' |
+    tr ',' '\n' | sort -u | tr '\n' ' ')"
 
 case ${1-} in
 --ci) packages="$packages $ci_packages" ;;
