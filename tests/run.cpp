@@ -254,12 +254,14 @@ Result launch(Program const& program, Call const& call)
 }
 
 // Wine itself, not the program, failed: it could not reach its server, load
-// the program, or its loader tripped over itself. Such a launch is tried
-// again; a wrong answer never is.
+// the program, or its loader tripped over itself, or it ended without a
+// word, which no program does when it fails. Such a launch is tried again;
+// a wrong answer never is.
 bool wine_failed(Result const& r)
 {
     return r.status != 0 &&
-           (r.err.starts_with("wine: ") || r.err.find("wine client error") != std::string::npos ||
+           (r.err.empty() || r.err.starts_with("wine: ") ||
+            r.err.find("wine client error") != std::string::npos ||
             r.err.starts_with("Inconsistency detected by ld.so"));
 }
 
