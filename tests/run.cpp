@@ -259,10 +259,9 @@ Result launch(Program const& program, Call const& call)
 // a wrong answer never is.
 bool wine_failed(Result const& r)
 {
-    return r.status != 0 &&
-           (r.err.empty() || r.err.starts_with("wine: ") ||
-            r.err.find("wine client error") != std::string::npos ||
-            r.err.starts_with("Inconsistency detected by ld.so"));
+    return r.status != 0 && (r.err.empty() || r.err.starts_with("wine: ") ||
+                             r.err.find("wine client error") != std::string::npos ||
+                             r.err.starts_with("Inconsistency detected by ld.so"));
 }
 
 class Setup : public testing::Environment {
