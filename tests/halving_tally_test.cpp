@@ -74,7 +74,7 @@ TEST(HalvingTally, TableGrowth)
 // error line, not a crash, and without a total.
 TEST(HalvingTally, OutOfMemory)
 {
-    if (tested::launcher[0] != nullptr || tested::sanitized)
+    if (!tested::launcher.empty() || tested::sanitized)
         GTEST_SKIP() << "the address-space limit is for native programs without AddressSanitizer";
     Call const limited{.address_space_kib = 16384};
     // 16 MiB are plenty for the program and a small table...

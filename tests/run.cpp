@@ -207,9 +207,9 @@ Result launch(Program const& program, Call const& call)
         for (char const* arg : {"/bin/sh", "-c", limit.c_str()})
             argv.push_back(const_cast<char*>(arg));
     }
-    for (auto const* arg = tested::launcher; *arg != nullptr; ++arg)
-        argv.push_back(const_cast<char*>(*arg));
-    argv.push_back(const_cast<char*>(program.path));
+    for (char const* arg : tested::launcher)
+        argv.push_back(const_cast<char*>(arg));
+    argv.push_back(const_cast<char*>(tested::paths.at(program.index)));
     for (auto const& arg : call.args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);

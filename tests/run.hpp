@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
+// A program under test; where it is and how it starts is the build's
+// business (programs.hpp).
 struct Program {
     char const* name;
-    char const* path;
+    std::size_t index;
 };
 
 struct Call {
