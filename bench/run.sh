@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Times each program against its floor (a program that only reads the same
 # numbers the same way) on generated inputs, and prints a Markdown table of
-# median wall times, their ratio and peak resident memory. It measures and
-# asserts nothing. Usage: bench/run.sh [ROUNDS]
+# median wall times, their ratio and peak resident memory. It only
+# measures. Usage: bench/run.sh [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-9}

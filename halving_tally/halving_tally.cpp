@@ -58,7 +58,7 @@ try {
         bool const read_next = left > 1 && std::cin.good();
         if (read_next) {
             std::cin >> next_key;
-#if defined(__GNUC__)
+#if defined(__GNUC__) && !defined(NO_PREFETCH)
             __builtin_prefetch(&slots[home(slots, static_cast<std::uint32_t>(next_key))]);
 #endif
         }
