@@ -53,8 +53,8 @@ try {
     while (left > 0) {
         auto const key = std::uint64_t{static_cast<std::uint32_t>(next_key)};
         // Read the next key before charging this one, so that its slot is
-        // fetched from memory while this one is charged: on ten million
-        // random keys that takes the run time from 4.5 s to 3.3 s.
+        // fetched from memory while this one is charged (bench/RESULTS.md
+        // compares a build without it).
         bool const read_next = left > 1 && std::cin.good();
         if (read_next) {
             std::cin >> next_key;

@@ -58,14 +58,16 @@ export SOURCE_DATE_EPOCH
 [[ $(head -1 packaging/changelog) == "$name ($version) "* ]] ||
     die "packaging/changelog: its newest entry is not version $version"
 
-# Archive entries sorted, owned by root, with fixed modes; every staged file
-# has the commit time.
+# Archive entries sorted, owned by root, with fixed modes and the commit
+# time: tar sets it itself, since a tool such as faketime may shift the
+# times that a file is given.
 pack() {
     local dir=$1 archive=$2
     cmake -DSTAGE_DIR="$stage/$dir" -P packaging/file-times.cmake
     case $archive in
     *.tar.gz)
         tar --sort=name --owner=0 --group=0 --numeric-owner --mode=u+rwX,go+rX,go-w \
+            --mtime="@$SOURCE_DATE_EPOCH" \
             --format=gnu -C "$stage" -cf - "$dir" | gzip -9n >"$stage/out/$dir.tar.gz"
         ;;
     *.zip)

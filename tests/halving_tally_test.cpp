@@ -84,7 +84,7 @@ TEST(HalvingTally, OutOfMemory)
     for (int i = 0; i < 1000000; ++i)
         keys += ' ' + std::to_string(i);
     auto call = limited;
-    call.input = keys;
+    call.in = from::File{keys};
     auto const r = run(tally, call);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "halving_tally: out of memory\n");

@@ -29,7 +29,7 @@ TEST(EveryProgram, UnreadableInputFails)
 {
     for (auto const& program : tested::all) {
         SCOPED_TRACE(program.name);
-        auto const r = run(program, {.stdin_path = "/"});
+        auto const r = run(program, {.in = from::Path{"/"}});
         EXPECT_EQ(r.out, "");
         // Wine reports reading a directory as an invalid argument.
         EXPECT_EQ(r.err, read_error(program, windows() ? EINVAL : EISDIR));
@@ -41,7 +41,7 @@ TEST(EveryProgram, ClosedInputFails)
 {
     for (auto const& program : tested::all) {
         SCOPED_TRACE(program.name);
-        auto const r = run(program, {.close_stdin = true});
+        auto const r = run(program, {.in = from::Closed{}});
         EXPECT_EQ(r.out, "");
         // Wine reports reading a missing standard input as an invalid
         // argument too.
@@ -55,10 +55,11 @@ TEST(EveryProgram, UnwritableOutputFails)
     for (auto const& s : answers) {
         for (auto const& c : s.cases) {
             SCOPED_TRACE(c.input);
-            auto const full = run(s.program, {.input = c.input, .stdout_path = "/dev/full"});
+            auto const full =
+                run(s.program, {.in = from::File{c.input}, .out = to::Path{"/dev/full"}});
             EXPECT_EQ(full.err, write_error(s.program, ENOSPC));
             EXPECT_EQ(full.status, 1);
-            auto const closed = run(s.program, {.input = c.input, .close_stdout = true});
+            auto const closed = run(s.program, {.in = from::File{c.input}, .out = to::Closed{}});
             EXPECT_EQ(closed.err, write_error(s.program, EBADF));
             EXPECT_EQ(closed.status, 1);
         }
@@ -70,7 +71,7 @@ TEST(EveryProgram, UnwritableOutputFails)
 // or another program's does.
 TEST(EveryProgram, AnswersWithoutWaitingForTheEndOfInput)
 {
-    Call const open{.keep_open = true};
+    Call const open{.in = from::OpenPipe{}};
     expect_answers(tested::halving_tally,
                    {
                        {"1 10 7 ", "10"},
@@ -128,7 +129,7 @@ void expect_rest(Program const& program, std::vector<Case> const& cases)
         auto const& unread = texts.emplace_back(text(*c.unread));
         files.push_back({input, c.out, c.windows_out, unread});
     }
-    expect_answers(program, files, {.report_unread = true});
+    expect_answers(program, files);
 }
 
 TEST(EveryProgram, LeavesTheRestOfAFileUnread)

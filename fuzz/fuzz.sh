@@ -3,7 +3,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, for SECONDS each (all in
 # parallel). A crash, a sanitizer report or an input that runs for more than a
 # second fails the run; the inputs stay in build/fuzz-out/PROGRAM/default/crashes
-# and .../hangs. Usage: fuzz/run.sh [SECONDS] [PROGRAM...]
+# and .../hangs. Usage: fuzz/fuzz.sh [SECONDS] [PROGRAM...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}

@@ -1,4 +1,4 @@
-#include "run.hpp"
+#include "process.hpp"
 
 #include "programs.hpp"
 
@@ -156,15 +156,6 @@ void feed(int fd, std::string_view bytes)
 // it to exit; one that is still running after half a minute is killed.
 Result launch(Program const& program, Call const& call)
 {
-    if (call.stdin_path != nullptr && (call.keep_open || call.report_unread))
-        throw std::invalid_argument("stdin_path leaves no input to keep open or report on");
-    if (call.keep_open && call.report_unread)
-        throw std::invalid_argument("a pipe leaves nothing unread to report on");
-    if (call.close_stdin && (call.stdin_path != nullptr || call.keep_open || call.report_unread))
-        throw std::invalid_argument("a closed standard input takes no input");
-    if (call.close_stdout && call.stdout_path != nullptr)
-        throw std::invalid_argument("a closed standard output goes nowhere");
-
     TempFile in;
     TempFile out;
     TempFile err;
@@ -172,31 +163,33 @@ Result launch(Program const& program, Call const& call)
     Fd pipe_write;
     Fd input;
     FileActions actions;
-    if (call.close_stdin) {
-        actions.close(0);
-    } else if (call.keep_open) {
+    auto const* const file = std::get_if<from::File>(&call.in);
+    auto const* const pipe = std::get_if<from::OpenPipe>(&call.in);
+    if (file != nullptr) {
+        in.write(file->bytes);
+        input.fd = open(in.path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (input.fd < 0)
+            throw system_error("open " + in.path, errno);
+        actions.dup2(input.fd, 0);
+    } else if (pipe != nullptr) {
         std::array<int, 2> ends{};
         if (pipe2(ends.data(), O_CLOEXEC) != 0)
             throw system_error("pipe2", errno);
         pipe_read.fd = ends[0];
         pipe_write.fd = ends[1];
         actions.dup2(pipe_read.fd, 0);
-    } else if (call.stdin_path != nullptr) {
-        actions.open(0, call.stdin_path, O_RDONLY);
+    } else if (auto const* const path = std::get_if<from::Path>(&call.in)) {
+        actions.open(0, path->path, O_RDONLY);
     } else {
-        in.write(call.input);
-        // The test keeps the file open, so that it sees where the program
-        // left its offset.
-        input.fd = open(in.path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (input.fd < 0)
-            throw system_error("open " + in.path, errno);
-        actions.dup2(input.fd, 0);
+        actions.close(0);
     }
-    if (call.close_stdout)
-        actions.close(1);
+    bool const capture = std::holds_alternative<to::Capture>(call.out);
+    if (capture)
+        actions.open(1, out.path.c_str(), O_WRONLY | O_TRUNC);
+    else if (auto const* const path = std::get_if<to::Path>(&call.out))
+        actions.open(1, path->path, O_WRONLY | O_TRUNC);
     else
-        actions.open(1, call.stdout_path != nullptr ? call.stdout_path : out.path.c_str(),
-                     O_WRONLY | O_TRUNC);
+        actions.close(1);
     actions.open(2, err.path.c_str(), O_WRONLY | O_TRUNC);
     Attributes const attributes;
 
@@ -218,9 +211,9 @@ Result launch(Program const& program, Call const& call)
     check(
         posix_spawn(&pid, argv[0], &actions.actions, &attributes.attributes, argv.data(), environ),
         "posix_spawn");
-    if (call.keep_open) {
+    if (pipe != nullptr) {
         pipe_read.reset();
-        feed(pipe_write.fd, call.input);
+        feed(pipe_write.fd, pipe->bytes);
     }
 
     Result result;
@@ -239,16 +232,16 @@ Result launch(Program const& program, Call const& call)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
-    if (call.stdout_path == nullptr && !call.close_stdout)
+    if (capture)
         result.out = out.read();
     result.err = err.read();
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    if (call.report_unread) {
+    if (file != nullptr) {
         auto const offset = lseek(input.fd, 0, SEEK_CUR);
         if (offset < 0)
             throw system_error("lseek", errno);
-        auto const at = std::min(static_cast<std::size_t>(offset), call.input.size());
-        result.unread = call.input.substr(at);
+        auto const at = std::min(static_cast<std::size_t>(offset), file->bytes.size());
+        result.unread = file->bytes.substr(at);
     }
     return result;
 }
@@ -294,7 +287,7 @@ Result run(Program const& program, Call const& call)
 
 Result run(Program const& program, std::string_view input)
 {
-    return run(program, Call{.input = input});
+    return run(program, Call{.in = from::File{input}});
 }
 
 bool windows()
@@ -315,9 +308,15 @@ std::string text(std::string_view lines)
 
 void expect_answers(Program const& program, std::vector<Case> const& cases, Call call)
 {
+    bool const from_file = std::holds_alternative<from::File>(call.in);
+    if (!from_file && !std::holds_alternative<from::OpenPipe>(call.in))
+        throw std::invalid_argument("cases are fed from a file or an open pipe");
     for (auto const& c : cases) {
         SCOPED_TRACE(testing::Message() << "input: \"" << c.input << '"');
-        call.input = c.input;
+        if (from_file)
+            call.in = from::File{c.input};
+        else
+            call.in = from::OpenPipe{c.input};
         auto const r = run(program, call);
         if (r.timed_out) {
             ADD_FAILURE() << program.name << " still ran after half a minute";
@@ -326,7 +325,7 @@ void expect_answers(Program const& program, std::vector<Case> const& cases, Call
         EXPECT_EQ(r.out, text(windows() && c.windows_out ? *c.windows_out : c.out));
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.status, 0);
-        if (call.report_unread && c.unread) {
+        if (from_file && c.unread) {
             EXPECT_EQ(r.unread, *c.unread);
         }
     }

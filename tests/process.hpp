@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 // A program under test; where it is and how it starts is the build's
@@ -13,22 +14,42 @@ struct Program {
     std::size_t index;
 };
 
+// Where a program's standard input comes from.
+namespace from {
+// These bytes, in a file that the test keeps open, so that it sees where
+// the program left the file's offset (Result::unread).
+struct File {
+    std::string_view bytes;
+};
+// These bytes, through a pipe that stays open until the program exits, as a
+// terminal's or a waiting program's does.
+struct OpenPipe {
+    std::string_view bytes;
+};
+// The file or device at this path.
+struct Path {
+    char const* path;
+};
+// Nothing: standard input is closed.
+struct Closed {};
+} // namespace from
+
+// Where its standard output goes.
+namespace to {
+// Into Result::out.
+struct Capture {};
+// Into the file or device at this path.
+struct Path {
+    char const* path;
+};
+// Nowhere: standard output is closed.
+struct Closed {};
+} // namespace to
+
 struct Call {
-    std::string_view input{};
+    std::variant<from::File, from::OpenPipe, from::Path, from::Closed> in{};
+    std::variant<to::Capture, to::Path, to::Closed> out{};
     std::vector<std::string> args{};
-    // A path opened as standard input in place of `input`.
-    char const* stdin_path = nullptr;
-    // A path opened as standard output; `out` then stays empty.
-    char const* stdout_path = nullptr;
-    // Start the program with no standard input, or no standard output.
-    bool close_stdin = false;
-    bool close_stdout = false;
-    // Feed `input` through a pipe that stays open until the program exits, as
-    // a terminal or a program that waits for the answer would.
-    bool keep_open = false;
-    // Return in `unread` what a later reader of the file that fed `input`
-    // finds after the program has exited.
-    bool report_unread = false;
     // Limit the program's address space to this many KiB; 0 for no limit.
     std::size_t address_space_kib = 0;
 };
@@ -40,7 +61,7 @@ struct Result {
     int status = -1;
     // The program had not exited after a generous time and was killed.
     bool timed_out = false;
-    // With `report_unread`: the input from the file's offset on.
+    // With input from a file: the input from the file's offset on.
     std::string unread;
 };
 
@@ -60,13 +81,13 @@ struct Case {
     std::string_view out;
     // The answer of a Windows program, where it differs.
     std::optional<std::string_view> windows_out{};
-    // With `report_unread`: what is left of the input after the program.
+    // With input from a file: what is left of it after the program.
     std::optional<std::string_view> unread{};
 };
 
-// Expects each input, given as `call` gives it, to print exactly its output,
-// with a silent error stream and exit status 0. Stops at the first program
-// that has to be killed.
+// Expects each input, fed as `call` feeds its own (from a file or an open
+// pipe), to print exactly its output, with a silent error stream and exit
+// status 0. Stops at the first program that has to be killed.
 void expect_answers(Program const& program, std::vector<Case> const& cases, Call call = {});
 
 // The line a program writes when standard input cannot be read or standard
