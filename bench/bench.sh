@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Times each program against its floor (a program that only reads the same
 # numbers the same way) on generated inputs, and prints a Markdown table of
-# median wall times, their ratio and peak resident memory, which it also
-# writes, dated and with the machine, to bench/RESULTS.md. It only
-# measures. Usage: bench/bench.sh [ROUNDS]
+# median wall times, the median of the ratios to the floor round by round
+# and peak resident memory, which it also writes, dated and with the
+# machine, to bench/RESULTS.md. It only measures. Usage: bench/bench.sh
+# [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-9}
@@ -13,30 +14,28 @@ bin=build/bench
 data=build/bench-data
 mkdir -p "$data"
 
-# workload, program, floor
+# workload, floor, then the programs timed against it
 runs=(
-    "random-1e6 halving_tally tally_floor"
-    "sequential-1e6 halving_tally tally_floor"
-    "multiples-1e6 halving_tally tally_floor"
-    "few-1e7 halving_tally tally_floor"
-    "random-1e7 halving_tally tally_floor"
-    "durations-1e7 time_budget budget_floor"
-    "random-1e7 halving_tally_no_prefetch tally_floor"
-    "random-1e7 tally_floor_unsync tally_floor"
+    "random-1e6 tally_floor halving_tally unbatched_tally map_tally"
+    "sequential-1e6 tally_floor halving_tally unbatched_tally map_tally"
+    "multiples-1e6 tally_floor halving_tally unbatched_tally map_tally"
+    "few-1e7 tally_floor halving_tally unbatched_tally map_tally"
+    "random-1e7 tally_floor halving_tally unbatched_tally map_tally halving_tally_no_prefetch tally_floor_unsync"
+    "random-1e8 tally_floor halving_tally unbatched_tally"
+    "durations-1e7 budget_floor time_budget"
 )
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 table() {
-    echo "| workload | program | median s | floor s | ratio | peak MB | ordered map ratio | ordered map peak MB |"
-    echo "|---|---|---|---|---|---|---|---|"
+    echo "| workload | program | median s | floor s | ratio | peak MB |"
+    echo "|---|---|---|---|---|---|"
     for run in "${runs[@]}"; do
-        read -r workload program floor <<<"$run"
+        read -r workload floor programs <<<"$run"
+        read -ra contenders <<<"$floor $programs"
         input=$data/$workload.txt
         [[ -s $input ]] || "$bin/gen" "$workload" >"$input"
-        contenders=("$program" "$floor")
-        [[ $program == halving_tally ]] && contenders+=(map_tally)
-        declare -A times=() rss=()
+        declare -A times=() ratios=() rss=()
         for c in "${contenders[@]}"; do "$bin/measure" "$input" "$bin/$c" >/dev/null; done
         for ((r = 0; r < rounds; r++)); do
             # Alternate the order, so that running first or last favours no one.
@@ -44,24 +43,28 @@ table() {
             if ((r % 2)); then
                 mapfile -t order < <(printf '%s\n' "${contenders[@]}" | tac)
             fi
+            declare -A round=()
             for c in "${order[@]}"; do
                 read -r t m < <("$bin/measure" "$input" "$bin/$c")
+                round[$c]=$t
                 times[$c]+="$t "
                 rss[$c]=$m
             done
+            # Each ratio is to the floor of the same round, so that the
+            # machine's drift from round to round cancels out.
+            for c in "${contenders[@]}"; do
+                ratios[$c]+="$(awk -v t="${round[$c]}" -v f="${round[$floor]}" 'BEGIN { print t / f }') "
+            done
+            unset round
         done
-        p=$(tr ' ' '\n' <<<"${times[$program]}" | grep . | median)
         f=$(tr ' ' '\n' <<<"${times[$floor]}" | grep . | median)
-        map_time=- map_rss=-
-        if [[ -n ${times[map_tally]:-} ]]; then
-            map_time=$(tr ' ' '\n' <<<"${times[map_tally]}" | grep . | median)
-            map_time=$(awk -v t="$map_time" -v f="$f" 'BEGIN { printf "%.2f", t / f }')
-            map_rss=$(awk -v k="${rss[map_tally]}" 'BEGIN { printf "%.1f", k / 1024 }')
-        fi
-        awk -v w="$workload" -v n="$program" -v p="$p" -v f="$f" -v m="${rss[$program]}" \
-            -v mt="$map_time" -v mm="$map_rss" \
-            'BEGIN { printf "| %s | %s | %.3f | %.3f | %.2f | %.1f | %s | %s |\n", w, n, p, f, p / f, m / 1024, mt, mm }'
-        unset times rss
+        for c in $programs; do
+            t=$(tr ' ' '\n' <<<"${times[$c]}" | grep . | median)
+            q=$(tr ' ' '\n' <<<"${ratios[$c]}" | grep . | median)
+            awk -v w="$workload" -v n="$c" -v t="$t" -v f="$f" -v q="$q" -v m="${rss[$c]}" \
+                'BEGIN { printf "| %s | %s | %.3f | %.3f | %.2f | %.1f |\n", w, n, t, f, q, m / 1024 }'
+        done
+        unset times ratios rss
     done
 }
 

@@ -8,7 +8,7 @@ int main(int argc, char** argv)
 {
     if (argc != 2) {
         std::fputs("usage: gen random-1e6|sequential-1e6|multiples-1e6|few-1e7|random-1e7|"
-                   "durations-1e7\n",
+                   "random-1e8|durations-1e7\n",
                    stderr);
         return 2;
     }
@@ -29,6 +29,8 @@ int main(int argc, char** argv)
         keys(10'000'000, [&](long) { return rng() % 1000; });
     else if (std::strcmp(w, "random-1e7") == 0)
         keys(10'000'000, [&](long) { return static_cast<std::uint32_t>(rng()); });
+    else if (std::strcmp(w, "random-1e8") == 0)
+        keys(100'000'000, [&](long) { return static_cast<std::uint32_t>(rng()); });
     else if (std::strcmp(w, "durations-1e7") == 0) {
         std::printf("10000000 3\n");
         for (long i = 0; i < 10'000'000; ++i)

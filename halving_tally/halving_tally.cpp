@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -28,12 +30,16 @@ try {
     std::random_device entropy;
     std::uint64_t const mul = std::uint64_t{entropy()} << 32 | entropy() | 1;
     std::uint64_t const mix = std::uint64_t{entropy()} << 32 | entropy() | 1;
-    using Table = std::vector<std::uint64_t>;
-    // A key's first slot in a table, whose size is a power of two.
-    auto const home = [mul, mix](Table const& table, std::uint64_t key) {
+    auto const hash = [mul, mix](std::uint64_t key) {
         auto const x = mul * key;
-        auto const shift = 64 - std::countr_zero(table.size());
-        return static_cast<std::size_t>(((x ^ x >> 32) * mix) >> shift);
+        return (x ^ x >> 32) * mix;
+    };
+    using Table = std::vector<std::uint64_t>;
+    // A key's first slot is the top bits of its hash, so keys in the order
+    // of their hash's top bits visit the table from one end to the other,
+    // whatever its size.
+    auto const home = [hash](Table const& table, std::uint64_t key) {
+        return static_cast<std::size_t>(hash(key) >> (64 - std::countr_zero(table.size())));
     };
     // The slot that holds a key, or the empty slot where it would go.
     auto const find = [home](Table const& table, std::uint64_t key) {
@@ -44,25 +50,8 @@ try {
     };
     Table slots(1024);
     std::size_t used = 0;
-
-    std::uint64_t total = 0;
-    std::int32_t next_key = 0;
-    auto left = count > 0 ? static_cast<std::uint64_t>(count) : 0;
-    if (left > 0)
-        std::cin >> next_key;
-    while (left > 0) {
-        auto const key = std::uint64_t{static_cast<std::uint32_t>(next_key)};
-        // Read the next key before charging this one, so that its slot is
-        // fetched from memory while this one is charged (bench/RESULTS.md
-        // compares a build without it).
-        bool const read_next = left > 1 && std::cin.good();
-        if (read_next) {
-            std::cin >> next_key;
-#if defined(__GNUC__) && !defined(NO_PREFETCH)
-            __builtin_prefetch(&slots[home(slots, static_cast<std::uint32_t>(next_key))]);
-#endif
-        }
-
+    // Charges a key, and returns what it was charged last and now.
+    auto const visit = [&](std::uint64_t key) {
         auto const i = find(slots, key);
         auto const old = static_cast<std::int32_t>(static_cast<std::uint32_t>(slots[i]));
         auto const charge = old == 0 ? first_charge : std::max(old >> 1, std::int32_t{1});
@@ -83,13 +72,62 @@ try {
                     grown[find(grown, slot >> 32)] = slot;
             slots.swap(grown);
         }
+        return std::array{old, charge};
+    };
 
+    // A key's charge depends only on how often it came up before, and the
+    // total is a wrapping sum, so the keys may be charged in any order. They
+    // are read in batches, and a batch is charged in the order of the keys'
+    // slots, which turns random visits to a large table into a sweep.
+    constexpr std::size_t batch_size = 65536;
+    constexpr int group_bits = 8;
+    std::uint64_t total = 0;
+    auto left = count > 0 ? static_cast<std::uint64_t>(count) : 0;
+    std::vector<std::uint32_t> batch(
+        static_cast<std::size_t>(std::min<std::uint64_t>(left, batch_size)));
+    std::vector<std::uint32_t> sorted(batch.size());
+    std::int32_t key = 0;
+    while (left > 0) {
+        std::size_t n = 0;
+        do {
+            std::cin >> key;
+            batch[n++] = static_cast<std::uint32_t>(key);
+        } while (n < batch.size() && n < left && std::cin.good());
+        left -= n;
+
+        // A table that fits in a cache gains nothing from the order.
+        auto const* keys = batch.data();
+        if (slots.size() >= std::size_t{1} << 17) {
+            std::array<std::size_t, (1 << group_bits) + 1> starts{};
+            auto const group = [hash](std::uint64_t k) {
+                return static_cast<std::size_t>(hash(k) >> (64 - group_bits));
+            };
+            for (std::size_t j = 0; j < n; ++j)
+                ++starts[group(batch[j]) + 1];
+            std::partial_sum(starts.begin(), starts.end(), starts.begin());
+            for (std::size_t j = 0; j < n; ++j)
+                sorted[starts[group(batch[j])]++] = batch[j];
+            keys = sorted.data();
+        }
+        for (std::size_t j = 0; j < n; ++j) {
+#if defined(__GNUC__) && !defined(NO_PREFETCH)
+            if (j + 16 < n)
+                __builtin_prefetch(&slots[home(slots, keys[j + 16])]);
+#endif
+            total += static_cast<std::uint64_t>(std::int64_t{visit(keys[j])[1]});
+        }
+        if (!std::cin.good())
+            break;
+    }
+    // Once the input has ended or failed no read stores a key again, so
+    // every remaining item is the last key read, and its charge settles
+    // within a few dozen visits.
+    while (left > 0) {
+        auto const [old, charge] = visit(static_cast<std::uint32_t>(key));
         auto const added = static_cast<std::uint64_t>(std::int64_t{charge});
         total += added;
         --left;
-        // Once the input has ended or failed no read stores a key again, so
-        // every remaining item is this key, charged what it was charged now.
-        if (!read_next && charge == old) {
+        if (charge == old) {
             total += left * added;
             break;
         }

@@ -126,4 +126,42 @@ TEST_P(MatchesThePlainModel, OnRandomInputs)
 
 INSTANTIATE_TEST_SUITE_P(HalvingTally, MatchesThePlainModel, testing::Range(0, 10));
 
+// The program reads its keys in batches of 65536 and charges a batch in an
+// order of its own once the table is large. Inputs that end, or fail, right
+// at a batch's edge must still charge every item as the plain model does.
+TEST(HalvingTally, BatchEdges)
+{
+    constexpr int batch = 65536;
+    auto const keys = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += ' ' + std::to_string(i % 70000 - 35000);
+        return s;
+    };
+    std::string const inputs[] = {
+        // the count's keys, exactly
+        "131073 9" + keys(2 * batch + 1),
+        "131072 9" + keys(2 * batch),
+        "65537 9" + keys(batch + 5),
+        // input that ends at a batch's edge, or one key either side of it
+        "200000 9" + keys(2 * batch),
+        "200000 9" + keys(2 * batch - 1),
+        "200000 9" + keys(batch + 1),
+        "200000 9" + keys(2 * batch) + " \n",
+        // a key that fails the stream, last in a batch or first in the next
+        "200000 9" + keys(batch - 1) + " 2147483648" + keys(10),
+        "200000 9" + keys(batch) + " x" + keys(10),
+        "200000 -9" + keys(batch) + " -99999999999" + keys(batch),
+    };
+    for (auto const& input : inputs) {
+        SCOPED_TRACE(testing::Message()
+                     << "input: " << input.substr(0, 20) << "... (" << input.size() << " bytes)");
+        auto const r = run(tested::halving_tally, input);
+        ASSERT_FALSE(r.timed_out);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, model(input));
+    }
+}
+
 } // namespace

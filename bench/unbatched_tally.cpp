@@ -1,0 +1,127 @@
+// halving_tally as it was before it charged its keys in batches: each key
+// is charged as it is read, with the next key's slot prefetched. The
+// benchmark keeps it to compare against.
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <new>
+#include <random>
+#include <vector>
+
+int main()
+try {
+    std::int64_t count = 0;
+    std::int64_t first_cost = 0;
+    std::cin >> count >> first_cost;
+    auto const first_charge = static_cast<std::int32_t>(first_cost);
+
+    // The cost table is an open-addressing hash table with linear probing.
+    // Each slot packs a key (high half) with its charge (low half); a charge
+    // of 0 marks an empty slot, and a key charged 0 counts as never seen
+    // anyway. The hash is drawn afresh for each run, so that no fixed set of
+    // keys collides on every run; the output never depends on it. The random
+    // device is opened only after the first read: where it is a file, and
+    // standard input was closed, it would otherwise take standard input's
+    // place.
+    std::random_device entropy;
+    std::uint64_t const mul = std::uint64_t{entropy()} << 32 | entropy() | 1;
+    std::uint64_t const mix = std::uint64_t{entropy()} << 32 | entropy() | 1;
+    using Table = std::vector<std::uint64_t>;
+    // A key's first slot in a table, whose size is a power of two.
+    auto const home = [mul, mix](Table const& table, std::uint64_t key) {
+        auto const x = mul * key;
+        auto const shift = 64 - std::countr_zero(table.size());
+        return static_cast<std::size_t>(((x ^ x >> 32) * mix) >> shift);
+    };
+    // The slot that holds a key, or the empty slot where it would go.
+    auto const find = [home](Table const& table, std::uint64_t key) {
+        auto i = home(table, key);
+        while (table[i] != 0 && table[i] >> 32 != key)
+            i = (i + 1) & (table.size() - 1);
+        return i;
+    };
+    Table slots(1024);
+    std::size_t used = 0;
+
+    std::uint64_t total = 0;
+    std::int32_t next_key = 0;
+    auto left = count > 0 ? static_cast<std::uint64_t>(count) : 0;
+    if (left > 0)
+        std::cin >> next_key;
+    while (left > 0) {
+        auto const key = std::uint64_t{static_cast<std::uint32_t>(next_key)};
+        // Read the next key before charging this one, so that its slot is
+        // fetched from memory while this one is charged (bench/RESULTS.md
+        // compares a build without it).
+        bool const read_next = left > 1 && std::cin.good();
+        if (read_next) {
+            std::cin >> next_key;
+#if defined(__GNUC__) && !defined(NO_PREFETCH)
+            __builtin_prefetch(&slots[home(slots, static_cast<std::uint32_t>(next_key))]);
+#endif
+        }
+
+        auto const i = find(slots, key);
+        auto const old = static_cast<std::int32_t>(static_cast<std::uint32_t>(slots[i]));
+        auto const charge = old == 0 ? first_charge : std::max(old >> 1, std::int32_t{1});
+        bool const inserted = slots[i] == 0 && charge != 0;
+        if (charge != 0)
+            slots[i] = key << 32 | static_cast<std::uint32_t>(charge);
+        if (inserted && ++used > slots.size() / 4 * 3) {
+            // Small tables grow fourfold, which saves rehashing and fresh
+            // pages; large ones only double, so memory stays close to what
+            // the keys need. On a 32-bit system the next size can be more
+            // than a vector may hold, which is running out of memory too.
+            std::size_t const factor = slots.size() < std::size_t{1} << 20 ? 4 : 2;
+            if (slots.size() > slots.max_size() / factor)
+                throw std::bad_alloc();
+            Table grown(slots.size() * factor);
+            for (auto const slot : slots)
+                if (slot != 0)
+                    grown[find(grown, slot >> 32)] = slot;
+            slots.swap(grown);
+        }
+
+        auto const added = static_cast<std::uint64_t>(std::int64_t{charge});
+        total += added;
+        --left;
+        // Once the input has ended or failed no read stores a key again, so
+        // every remaining item is this key, charged what it was charged now.
+        if (!read_next && charge == old) {
+            total += left * added;
+            break;
+        }
+    }
+
+    // The streams are synchronised with stdio and read through it: a read
+    // error sets stdin's error indicator, while the stream sees only an end.
+    if (std::ferror(stdin)) {
+        int const error = errno;
+        std::cerr << "halving_tally: cannot read standard input: " << std::strerror(error) << '\n';
+        return 1;
+    }
+    // Standard input is read ahead in blocks. Seeking to where the reads
+    // stopped leaves a file given as standard input just after the last
+    // character read, for whoever reads it next.
+    auto* const in = std::cin.rdbuf();
+    auto const at = in->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+    if (at != std::streampos(-1))
+        in->pubseekpos(at, std::ios_base::in);
+
+    std::cout << static_cast<std::int64_t>(total);
+    if (!std::cout.flush()) {
+        int const error = errno;
+        std::cerr << "halving_tally: cannot write standard output: " << std::strerror(error)
+                  << '\n';
+        return 1;
+    }
+    return 0;
+} catch (std::bad_alloc const&) {
+    std::cerr << "halving_tally: out of memory\n";
+    return 1;
+}
