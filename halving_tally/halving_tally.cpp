@@ -86,6 +86,7 @@ try {
     std::vector<std::uint32_t> batch(
         static_cast<std::size_t>(std::min<std::uint64_t>(left, batch_size)));
     std::vector<std::uint32_t> sorted(batch.size());
+    std::vector<std::size_t> starts((std::size_t{1} << group_bits) + 1);
     std::int32_t key = 0;
     while (left > 0) {
         std::size_t n = 0;
@@ -96,19 +97,19 @@ try {
         left -= n;
 
         // A table that fits in a cache gains nothing from the order.
-        auto const* keys = batch.data();
-        if (slots.size() >= std::size_t{1} << 17) {
-            std::array<std::size_t, (1 << group_bits) + 1> starts{};
+        bool const sweep = slots.size() >= std::size_t{1} << 17;
+        if (sweep) {
             auto const group = [hash](std::uint64_t k) {
                 return static_cast<std::size_t>(hash(k) >> (64 - group_bits));
             };
+            std::fill(starts.begin(), starts.end(), 0);
             for (std::size_t j = 0; j < n; ++j)
                 ++starts[group(batch[j]) + 1];
             std::partial_sum(starts.begin(), starts.end(), starts.begin());
             for (std::size_t j = 0; j < n; ++j)
                 sorted[starts[group(batch[j])]++] = batch[j];
-            keys = sorted.data();
         }
+        auto const& keys = sweep ? sorted : batch;
         for (std::size_t j = 0; j < n; ++j) {
 #if defined(__GNUC__) && !defined(NO_PREFETCH)
             if (j + 16 < n)

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST(HalvingTally, BatchEdges)
             s += ' ' + std::to_string(i % 70000 - 35000);
         return s;
     };
-    std::string const inputs[] = {
+    std::vector<std::string> const inputs = {
         // the count's keys, exactly
         "131073 9" + keys(2 * batch + 1),
         "131072 9" + keys(2 * batch),
