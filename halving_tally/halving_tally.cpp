@@ -77,8 +77,9 @@ try {
 
     // A key's charge depends only on how often it came up before, and the
     // total is a wrapping sum, so the keys may be charged in any order. They
-    // are read in batches, and a batch is charged in the order of the keys'
-    // slots, which turns random visits to a large table into a sweep.
+    // are read in batches, and a batch is charged grouped by the part of the
+    // table that its keys' slots lie in, which turns random visits to a
+    // large table into a sweep.
     constexpr std::size_t batch_size = 65536;
     constexpr int group_bits = 8;
     std::uint64_t total = 0;
