@@ -143,6 +143,7 @@ TEST(HalvingTally, BatchEdges)
         // the count's keys, exactly
         "131073 9" + keys(2 * batch + 1),
         "131072 9" + keys(2 * batch),
+        // keys beyond the count, which stay unread
         "65537 9" + keys(batch + 5),
         // input that ends at a batch's edge, or one key either side of it
         "200000 9" + keys(2 * batch),
