@@ -52,7 +52,7 @@ table() {
             done
             # Each ratio is to the floor of the same round, so that the
             # machine's drift from round to round cancels out.
-            for c in "${contenders[@]}"; do
+            for c in $programs; do
                 ratios[$c]+="$(awk -v t="${round[$c]}" -v f="${round[$floor]}" 'BEGIN { print t / f }') "
             done
             unset round
