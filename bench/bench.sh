@@ -16,12 +16,12 @@ mkdir -p "$data"
 
 # workload, floor, then the programs timed against it
 runs=(
-    "random-1e6 tally_floor halving_tally unbatched_tally map_tally"
-    "sequential-1e6 tally_floor halving_tally unbatched_tally map_tally"
-    "multiples-1e6 tally_floor halving_tally unbatched_tally map_tally"
-    "few-1e7 tally_floor halving_tally unbatched_tally map_tally"
-    "random-1e7 tally_floor halving_tally unbatched_tally map_tally halving_tally_no_prefetch tally_floor_unsync"
-    "random-1e8 tally_floor halving_tally unbatched_tally"
+    "random-1e6 tally_floor halving_tally map_tally"
+    "sequential-1e6 tally_floor halving_tally map_tally"
+    "multiples-1e6 tally_floor halving_tally map_tally"
+    "few-1e7 tally_floor halving_tally map_tally"
+    "random-1e7 tally_floor halving_tally map_tally tally_floor_unsync"
+    "random-1e8 tally_floor halving_tally"
     "durations-1e7 budget_floor time_budget"
 )
 

@@ -17,6 +17,10 @@ try {
     std::int64_t count = 0;
     std::int64_t first_cost = 0;
     std::cin >> count >> first_cost;
+    // The streams are synchronised with stdio and read through it: a read
+    // error sets stdin's error indicator, while the stream sees only an end.
+    // Its error number is taken as soon as a read has shown it.
+    int read_error = std::ferror(stdin) ? errno : 0;
     auto const first_charge = static_cast<std::int32_t>(first_cost);
 
     // The cost table is an open-addressing hash table with linear probing.
@@ -50,6 +54,20 @@ try {
     };
     Table slots(1024);
     std::size_t used = 0;
+    // Small tables grow fourfold, which saves rehashing and fresh pages;
+    // large ones only double, so memory stays close to what the keys need.
+    // On a 32-bit system the next size can be more than a vector may hold,
+    // which is running out of memory too.
+    auto const grow = [&] {
+        std::size_t const factor = slots.size() < std::size_t{1} << 20 ? 4 : 2;
+        if (slots.size() > slots.max_size() / factor)
+            throw std::bad_alloc();
+        Table grown(slots.size() * factor);
+        for (auto const slot : slots)
+            if (slot != 0)
+                grown[find(grown, slot >> 32)] = slot;
+        slots.swap(grown);
+    };
     // Charges a key, and returns what it was charged last and now.
     auto const visit = [&](std::uint64_t key) {
         auto const i = find(slots, key);
@@ -58,46 +76,56 @@ try {
         bool const inserted = slots[i] == 0 && charge != 0;
         if (charge != 0)
             slots[i] = key << 32 | static_cast<std::uint32_t>(charge);
-        if (inserted && ++used > slots.size() / 4 * 3) {
-            // Small tables grow fourfold, which saves rehashing and fresh
-            // pages; large ones only double, so memory stays close to what
-            // the keys need. On a 32-bit system the next size can be more
-            // than a vector may hold, which is running out of memory too.
-            std::size_t const factor = slots.size() < std::size_t{1} << 20 ? 4 : 2;
-            if (slots.size() > slots.max_size() / factor)
-                throw std::bad_alloc();
-            Table grown(slots.size() * factor);
-            for (auto const slot : slots)
-                if (slot != 0)
-                    grown[find(grown, slot >> 32)] = slot;
-            slots.swap(grown);
-        }
+        if (inserted && ++used > slots.size() / 4 * 3)
+            grow();
         return std::array{old, charge};
     };
 
     // A key's charge depends only on how often it came up before, and the
     // total is a wrapping sum, so the keys may be charged in any order. They
-    // are read in batches, and a batch is charged grouped by the part of the
-    // table that its keys' slots lie in, which turns random visits to a
-    // large table into a sweep.
-    constexpr std::size_t batch_size = 65536;
-    constexpr int group_bits = 8;
+    // are read in batches, and once the table is larger than the caches a
+    // batch is charged grouped by the part of the table that its keys' slots
+    // lie in, which turns random visits into a sweep. A batch and its
+    // grouped copy take 512 KiB, or an eighth of the table's bytes once
+    // that is more.
+    constexpr std::size_t least_batch = 65536;
+    constexpr int fraction_shift = 3;
+    constexpr int group_bits = 12;
     std::uint64_t total = 0;
     auto left = count > 0 ? static_cast<std::uint64_t>(count) : 0;
-    std::vector<std::uint32_t> batch(
-        static_cast<std::size_t>(std::min<std::uint64_t>(left, batch_size)));
-    std::vector<std::uint32_t> sorted(batch.size());
+    std::vector<std::uint32_t> batch;
+    std::vector<std::uint32_t> grouped;
     std::vector<std::size_t> starts((std::size_t{1} << group_bits) + 1);
     std::int32_t key = 0;
     while (left > 0) {
+        // A 32-bit program keeps the least batch, so that the buffers never
+        // take address space that the table may need to grow into.
+        auto const share =
+            sizeof(std::size_t) < 8 ? std::size_t{0} : slots.size() >> fraction_shift;
+        auto const wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(left, std::max(least_batch, share)));
+        if (wanted > batch.size()) {
+            // Larger buffers only speed the sweep up: without the memory for
+            // them a batch keeps the size it has.
+            try {
+                std::vector<std::uint32_t> more(wanted);
+                std::vector<std::uint32_t> more_grouped(wanted);
+                batch.swap(more);
+                grouped.swap(more_grouped);
+            } catch (std::bad_alloc const&) {
+                if (batch.empty())
+                    throw;
+            }
+        }
         std::size_t n = 0;
         do {
             std::cin >> key;
             batch[n++] = static_cast<std::uint32_t>(key);
         } while (n < batch.size() && n < left && std::cin.good());
         left -= n;
+        if (read_error == 0 && std::ferror(stdin))
+            read_error = errno;
 
-        // A table that fits in a cache gains nothing from the order.
         bool const sweep = slots.size() >= std::size_t{1} << 17;
         if (sweep) {
             auto const group = [hash](std::uint64_t k) {
@@ -108,11 +136,11 @@ try {
                 ++starts[group(batch[j]) + 1];
             std::partial_sum(starts.begin(), starts.end(), starts.begin());
             for (std::size_t j = 0; j < n; ++j)
-                sorted[starts[group(batch[j])]++] = batch[j];
+                grouped[starts[group(batch[j])]++] = batch[j];
         }
-        auto const& keys = sweep ? sorted : batch;
+        auto const& keys = sweep ? grouped : batch;
         for (std::size_t j = 0; j < n; ++j) {
-#if defined(__GNUC__) && !defined(NO_PREFETCH)
+#if defined(__GNUC__)
             if (j + 16 < n)
                 __builtin_prefetch(&slots[home(slots, keys[j + 16])]);
 #endif
@@ -135,11 +163,9 @@ try {
         }
     }
 
-    // The streams are synchronised with stdio and read through it: a read
-    // error sets stdin's error indicator, while the stream sees only an end.
     if (std::ferror(stdin)) {
-        int const error = errno;
-        std::cerr << "halving_tally: cannot read standard input: " << std::strerror(error) << '\n';
+        std::cerr << "halving_tally: cannot read standard input: " << std::strerror(read_error)
+                  << '\n';
         return 1;
     }
     // Standard input is read ahead in blocks. Seeking to where the reads

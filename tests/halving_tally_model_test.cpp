@@ -127,9 +127,24 @@ TEST_P(MatchesThePlainModel, OnRandomInputs)
 
 INSTANTIATE_TEST_SUITE_P(HalvingTally, MatchesThePlainModel, testing::Range(0, 10));
 
-// The program reads its keys in batches of 65536 and charges a batch in an
-// order of its own once the table is large. Inputs that end, or fail, right
-// at a batch's edge must still charge every item as the plain model does.
+// The program reads its keys in batches of 65536, and of an eighth of the
+// table's slots once that is more (on a 64-bit system), and charges a batch
+// in an order of its own once the table is large. Inputs that end, or fail,
+// right at a batch's edge must still charge every item as the plain model
+// does.
+void expect_model_answers(std::vector<std::string> const& inputs)
+{
+    for (auto const& input : inputs) {
+        SCOPED_TRACE(testing::Message()
+                     << "input: " << input.substr(0, 20) << "... (" << input.size() << " bytes)");
+        auto const r = run(tested::halving_tally, input);
+        ASSERT_FALSE(r.timed_out);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, model(input));
+    }
+}
+
 TEST(HalvingTally, BatchEdges)
 {
     constexpr int batch = 65536;
@@ -139,7 +154,7 @@ TEST(HalvingTally, BatchEdges)
             s += ' ' + std::to_string(i % 70000 - 35000);
         return s;
     };
-    std::vector<std::string> const inputs = {
+    expect_model_answers({
         // the count's keys, exactly
         "131073 9" + keys(2 * batch + 1),
         "131072 9" + keys(2 * batch),
@@ -154,16 +169,26 @@ TEST(HalvingTally, BatchEdges)
         "200000 9" + keys(batch - 1) + " 2147483648" + keys(10),
         "200000 9" + keys(batch) + " x" + keys(10),
         "200000 -9" + keys(batch) + " -99999999999" + keys(batch),
+    });
+}
+
+// Distinct keys grow the table to 2^20 slots within the fourth batch, so
+// the fifth, from key 262144 on, holds 131072 keys.
+TEST(HalvingTally, GrownBatchEdges)
+{
+    constexpr int grown = 262144 + 131072;
+    auto const keys = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += ' ' + std::to_string(i - 200000);
+        return s;
     };
-    for (auto const& input : inputs) {
-        SCOPED_TRACE(testing::Message()
-                     << "input: " << input.substr(0, 20) << "... (" << input.size() << " bytes)");
-        auto const r = run(tested::halving_tally, input);
-        ASSERT_FALSE(r.timed_out);
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, model(input));
-    }
+    expect_model_answers({
+        "600000 9" + keys(grown),
+        "600000 9" + keys(grown - 1),
+        std::to_string(grown) + " 9" + keys(grown + 3),
+        "600000 9" + keys(grown) + " x" + keys(10),
+    });
 }
 
 } // namespace
