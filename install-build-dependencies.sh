@@ -19,8 +19,9 @@ ci_packages='clang-format clang-tidy cppcheck shellcheck valgrind groff-base man
     lintian devscripts debootstrap git rpm rpmlint reprotest faketime disorderfs zip
     clang libc++-dev libc++abi-dev libclang-rt-dev googletest unzip'
 # What each platform needs, from the table of platforms.
-ci_packages="$ci_packages $(grep -v '^#' "$here/platforms.txt" | awk '$8 != "-" { print $8 }' |
-    tr ',' '\n' | sort -u | tr '\n' ' ')"
+. "$here/packaging/platforms.sh"
+table=$(PLATFORMS_TABLE=$here/platforms.txt platforms packages) || exit 1
+ci_packages="$ci_packages $(printf '%s\n' "$table" | grep -v '^-$' | tr ',' '\n' | sort -u | tr '\n' ' ')"
 
 case ${1-} in
 --ci) packages="$packages $ci_packages" ;;

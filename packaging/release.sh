@@ -4,9 +4,10 @@
 # platforms.txt gives an archive, its Debian and RPM packages and the
 # archive of its programs. Built again from the same commit, from a clone
 # or from the source tarball, every artefact is the same bit for bit.
-# Each platform is built by its preset dist-NAME; the script writes only
-# those presets' folders, build/dist-stage/ and build/dist/, which is there
-# only once every artefact is.
+# Each platform is built by the preset dist with that platform's toolchain
+# into build/dist-NAME; the script writes only those folders,
+# build/dist-stage/ and build/dist/, which is there only once every
+# artefact is.
 # Usage: packaging/release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,7 +32,9 @@ if prefix=$(git rev-parse --show-prefix 2>/dev/null) && [[ -z $prefix ]]; then
 fi
 
 # The platforms released: those that platforms.txt gives an archive.
-mapfile -t platforms < <(grep -v '^#' platforms.txt | awk '$7 != "-"')
+. packaging/platforms.sh
+table=$(platforms name deb rpm archive packages) || exit 1
+mapfile -t platforms < <(awk '$4 != "-"' <<<"$table")
 
 stage=$PWD/build/dist-stage
 dist=$PWD/build/dist
@@ -41,11 +44,11 @@ mkdir -p "$stage/out"
 # Every platform is configured before anything is built, so that a missing
 # toolchain stops the release before it has made anything.
 for line in "${platforms[@]}"; do
-    read -r platform _ toolchain _ _ _ _ packages <<<"$line"
+    read -r platform _ _ _ packages <<<"$line"
     log=$stage/configure-$platform.log
-    if ! cmake --preset "dist-$platform" --fresh >"$log" 2>&1; then
-        [[ $toolchain != - ]] || toolchain='the host compiler'
-        die "$platform: cannot configure with $toolchain; it needs ${packages//,/ } ($log)"
+    if ! cmake --preset dist -B "build/dist-$platform" -DPLATFORM="$platform" --fresh >"$log" 2>&1; then
+        [[ $packages != - ]] || packages='a C++ compiler'
+        die "$platform: cannot configure; it needs ${packages//,/ } ($log)"
     fi
 done
 
@@ -82,9 +85,9 @@ if $in_git; then
 fi
 
 for line in "${platforms[@]}"; do
-    read -r platform _ _ _ deb rpm archive _ <<<"$line"
+    read -r platform deb rpm archive _ <<<"$line"
     build=build/dist-$platform
-    cmake --build --preset "dist-$platform" >"$stage/build-$platform.log" 2>&1 ||
+    cmake --build "$build" >"$stage/build-$platform.log" 2>&1 ||
         die "$platform: the build failed ($stage/build-$platform.log)"
     packages=$stage/packages-$platform
     formats=()
