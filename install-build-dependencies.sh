@@ -19,6 +19,7 @@ ci_packages='clang-format clang-tidy cppcheck shellcheck valgrind groff-base man
     lintian devscripts debootstrap git rpm rpmlint reprotest faketime disorderfs zip
     clang libc++-dev libc++abi-dev libclang-rt-dev googletest unzip'
 # What each platform needs, from the table of platforms.
+# shellcheck source=packaging/platforms.sh
 . "$here/packaging/platforms.sh"
 table=$(PLATFORMS_TABLE=$here/platforms.txt platforms packages) || exit 1
 ci_packages="$ci_packages $(printf '%s\n' "$table" | grep -v '^-$' | tr ',' '\n' | sort -u | tr '\n' ' ')"

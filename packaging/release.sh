@@ -32,6 +32,7 @@ if prefix=$(git rev-parse --show-prefix 2>/dev/null) && [[ -z $prefix ]]; then
 fi
 
 # The platforms released: those that platforms.txt gives an archive.
+# shellcheck source=packaging/platforms.sh
 . packaging/platforms.sh
 table=$(platforms name deb rpm archive packages) || exit 1
 mapfile -t platforms < <(awk '$4 != "-"' <<<"$table")
