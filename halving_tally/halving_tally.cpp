@@ -54,20 +54,6 @@ try {
     };
     Table slots(1024);
     std::size_t used = 0;
-    // Small tables grow fourfold, which saves rehashing and fresh pages;
-    // large ones only double, so memory stays close to what the keys need.
-    // On a 32-bit system the next size can be more than a vector may hold,
-    // which is running out of memory too.
-    auto const grow = [&] {
-        std::size_t const factor = slots.size() < std::size_t{1} << 20 ? 4 : 2;
-        if (slots.size() > slots.max_size() / factor)
-            throw std::bad_alloc();
-        Table grown(slots.size() * factor);
-        for (auto const slot : slots)
-            if (slot != 0)
-                grown[find(grown, slot >> 32)] = slot;
-        slots.swap(grown);
-    };
     // Charges a key, and returns what it was charged last and now.
     auto const visit = [&](std::uint64_t key) {
         auto const i = find(slots, key);
@@ -76,8 +62,20 @@ try {
         bool const inserted = slots[i] == 0 && charge != 0;
         if (charge != 0)
             slots[i] = key << 32 | static_cast<std::uint32_t>(charge);
-        if (inserted && ++used > slots.size() / 4 * 3)
-            grow();
+        if (inserted && ++used > slots.size() / 4 * 3) {
+            // Small tables grow fourfold, which saves rehashing and fresh
+            // pages; large ones only double, so memory stays close to what
+            // the keys need. On a 32-bit system the next size can be more
+            // than a vector may hold, which is running out of memory too.
+            std::size_t const factor = slots.size() < std::size_t{1} << 20 ? 4 : 2;
+            if (slots.size() > slots.max_size() / factor)
+                throw std::bad_alloc();
+            Table grown(slots.size() * factor);
+            for (auto const slot : slots)
+                if (slot != 0)
+                    grown[find(grown, slot >> 32)] = slot;
+            slots.swap(grown);
+        }
         return std::array{old, charge};
     };
 
@@ -126,6 +124,7 @@ try {
         if (read_error == 0 && std::ferror(stdin))
             read_error = errno;
 
+        // A table that fits in a cache gains nothing from the order.
         bool const sweep = slots.size() >= std::size_t{1} << 17;
         if (sweep) {
             auto const group = [hash](std::uint64_t k) {
