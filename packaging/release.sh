@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Writes every release artefact into build/dist/, with SHA256SUMS over them:
+# Writes every release artefact into build/dist/, with SHA256SUMS over them
+# and, where RELEASE_SIGNING_KEY names an OpenPGP key in gpg's keyring
+# (which GNUPGHOME may point at), SHA256SUMS.asc, its detached signature:
 # the source tarball (from a git checkout) and, for each platform that
 # platforms.txt gives an archive, its Debian and RPM packages and the
 # archive of its programs. Built again from the same commit, from a clone
@@ -8,7 +10,9 @@
 # into build/dist-NAME; the script writes only those folders,
 # build/dist-stage/ and build/dist/, which is there only once every
 # artefact is.
-# Usage: packaging/release.sh
+# A refused release (uncommitted changes, a signing key gpg does not have, a
+# table that does not read) changes nothing.
+# Usage: [RELEASE_SIGNING_KEY=KEY] packaging/release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The packers take modes from the files they find, and the C library's
@@ -29,6 +33,16 @@ if prefix=$(git rev-parse --show-prefix 2>/dev/null) && [[ -z $prefix ]]; then
     in_git=true
     [[ -z $(git status --porcelain --untracked-files=no) ]] ||
         die 'uncommitted changes to tracked files: a release is made of a commit only'
+fi
+
+# The key is checked before anything is built; a passphrase is gpg-agent's
+# business.
+key=${RELEASE_SIGNING_KEY-}
+if [[ -n $key ]]; then
+    gpg --batch --list-secret-keys -- "$key" >/dev/null 2>&1 ||
+        die "RELEASE_SIGNING_KEY: gpg has no secret key $key"
+else
+    echo 'release: RELEASE_SIGNING_KEY is not set: SHA256SUMS will not be signed'
 fi
 
 # The platforms released: those that platforms.txt gives an archive.
@@ -105,5 +119,10 @@ for line in "${platforms[@]}"; do
 done
 
 (cd "$stage/out" && sha256sum -- * >"$stage/SHA256SUMS" && mv "$stage/SHA256SUMS" .)
+if [[ -n $key ]]; then
+    gpg --batch --yes --quiet --local-user "$key" --armor --detach-sign \
+        --output "$stage/out/SHA256SUMS.asc" "$stage/out/SHA256SUMS" ||
+        die "cannot sign SHA256SUMS with $key"
+fi
 mv "$stage/out" "$dist"
 ls -l "$dist"

@@ -179,4 +179,39 @@ TEST(EveryProgram, LeavesTheRestOfAFileUnread)
                                     });
 }
 
+// A file whose lines end in a bare line feed, given to a Windows program:
+// where the read-ahead reached the end of the file, the C runtime counts each
+// line feed of that last block as two bytes, so the file is left one byte
+// early for each line feed that was read ahead but not used, and the next
+// reader reads used input again; where that would be before the block, the
+// file is left at its end. Elsewhere such a file is an ordinary text file.
+TEST(EveryProgram, LeavesAFileWithBareLineFeeds)
+{
+    auto const rest = [](std::string_view exact, std::string_view on_windows) {
+        return windows() ? on_windows : exact;
+    };
+    std::string long_rest;
+    for (int i = 0; i < 5000; ++i)
+        long_rest += "a\n";
+    auto const long_input = "1 2 3" + long_rest;
+    expect_answers(tested::square_sum,
+                   {
+                       {"1\n2\n3\nabcdef\n", "14\n", {}, rest("\nabcdef\n", "\n3\nabcdef\n")},
+                       {"1\n\n\n\n2\n3 abcdef", "14\n", {}, " abcdef"},
+                       {"1\n2\n3\na\nb\nc\nd\ne\n", "14\n", {}, rest("\na\nb\nc\nd\ne\n", "")},
+                       // a rest in a later block than the first is left exactly
+                       {long_input, "14\n", {}, long_rest},
+                   });
+    expect_answers(tested::halving_tally,
+                   {
+                       {"1 10 7\n8\n9\n", "10", {}, rest("\n8\n9\n", "0 7\n8\n9\n")},
+                       {"1 10 7\n8 9", "10", {}, rest("\n8 9", "7\n8 9")},
+                   });
+    expect_answers(tested::time_budget,
+                   {
+                       {"2 10 100 50\n60\n70\n", "12 30", {}, rest("\n60\n70\n", " 50\n60\n70\n")},
+                       {"0 20\n5\n", "0 0", {}, rest("\n5\n", "20\n5\n")},
+                   });
+}
+
 } // namespace
