@@ -17,7 +17,7 @@ here=$(dirname "$0")
 packages='cmake ninja-build g++ libgtest-dev file dpkg-dev'
 ci_packages='clang-format clang-tidy cppcheck shellcheck valgrind groff-base mandoc afl++
     lintian devscripts debootstrap git rpm rpmlint reprotest faketime disorderfs zip
-    clang libc++-dev libc++abi-dev libclang-rt-dev googletest unzip'
+    clang libc++-dev libc++abi-dev libclang-rt-dev googletest unzip man-db'
 # What each platform needs, from the table of platforms.
 # shellcheck source=packaging/platforms.sh
 . "$here/packaging/platforms.sh"
