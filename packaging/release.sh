@@ -120,7 +120,7 @@ done
 
 (cd "$stage/out" && sha256sum -- * >"$stage/SHA256SUMS" && mv "$stage/SHA256SUMS" .)
 if [[ -n $key ]]; then
-    gpg --batch --yes --quiet --local-user "$key" --armor --detach-sign \
+    gpg --batch --yes --quiet --no-auto-check-trustdb --local-user "$key" --armor --detach-sign \
         --output "$stage/out/SHA256SUMS.asc" "$stage/out/SHA256SUMS" ||
         die "cannot sign SHA256SUMS with $key"
 fi
