@@ -8,8 +8,9 @@
 #         and package linters, debootstrap for fresh Debian roots, Clang
 #         with libc++, the compilers and emulators of every platform in
 #         platforms.txt (cross-compilers, qemu-user, MinGW-w64 and Wine),
-#         and the release tools: rpmbuild, rpmlint, reprotest with faketime
-#         and disorderfs, zip.
+#         the release tools: rpmbuild, rpmlint, reprotest with faketime
+#         and disorderfs, zip, gnupg; and what installs the release as users
+#         do: dnf, zypper, pacman with makepkg, man-db.
 set -eu
 me=$(basename "$0")
 here=$(dirname "$0")
@@ -17,7 +18,8 @@ here=$(dirname "$0")
 packages='cmake ninja-build g++ libgtest-dev file dpkg-dev'
 ci_packages='clang-format clang-tidy cppcheck shellcheck valgrind groff-base mandoc afl++
     lintian devscripts debootstrap git rpm rpmlint reprotest faketime disorderfs zip
-    clang libc++-dev libc++abi-dev libclang-rt-dev googletest unzip man-db'
+    clang libc++-dev libc++abi-dev libclang-rt-dev googletest unzip man-db gnupg dnf zypper
+    pacman-package-manager makepkg libarchive-tools fakeroot'
 # What each platform needs, from the table of platforms.
 # shellcheck source=packaging/platforms.sh
 . "$here/packaging/platforms.sh"

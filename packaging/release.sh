@@ -2,7 +2,8 @@
 # Writes every release artefact into build/dist/, with SHA256SUMS over them
 # and, where RELEASE_SIGNING_KEY names an OpenPGP key in gpg's keyring
 # (which GNUPGHOME may point at), SHA256SUMS.asc, its detached signature:
-# the source tarball (from a git checkout) and, for each platform that
+# the source tarball and Arch Linux's PKGBUILD for it (from a git checkout)
+# and, for each platform that
 # platforms.txt gives an archive, its Debian and RPM packages and the
 # archive of its programs. Built again from the same commit, from a clone
 # or from the source tarball, every artefact is the same bit for bit.
@@ -48,7 +49,7 @@ fi
 # The platforms released: those that platforms.txt gives an archive.
 # shellcheck source=packaging/platforms.sh
 . packaging/platforms.sh
-table=$(platforms name deb rpm archive packages) || exit 1
+table=$(platforms name deb rpm archive packages pacman) || exit 1
 mapfile -t platforms < <(awk '$4 != "-"' <<<"$table")
 
 stage=$PWD/build/dist-stage
@@ -59,7 +60,7 @@ mkdir -p "$stage/out"
 # Every platform is configured before anything is built, so that a missing
 # toolchain stops the release before it has made anything.
 for line in "${platforms[@]}"; do
-    read -r platform _ _ _ packages <<<"$line"
+    read -r platform _ _ _ packages _ <<<"$line"
     log=$stage/configure-$platform.log
     if ! cmake --preset dist -B "build/dist-$platform" -DPLATFORM="$platform" --fresh >"$log" 2>&1; then
         [[ $packages != - ]] || packages='a C++ compiler'
@@ -96,11 +97,17 @@ pack() {
 }
 
 if $in_git; then
-    git archive --format=tar --prefix="$name-$version/" HEAD | gzip -9n >"$stage/out/$name-$version.tar.gz"
+    source_tarball=$name-$version.tar.gz
+    git archive --format=tar --prefix="$name-$version/" HEAD | gzip -9n >"$stage/out/$source_tarball"
+    # A PKGBUILD cannot be in the tarball whose checksum it carries.
+    arches=$(awk '$6 != "-" { printf "%s%s", sep, $6; sep = " " }' <<<"$table")
+    sed -e "s/@VERSION@/$version/" -e "s/@ARCHES@/$arches/" \
+        -e "s/@SHA256@/$(sha256sum "$stage/out/$source_tarball" | cut -d' ' -f1)/" \
+        packaging/PKGBUILD.in >"$stage/out/PKGBUILD"
 fi
 
 for line in "${platforms[@]}"; do
-    read -r platform deb rpm archive _ <<<"$line"
+    read -r platform deb rpm archive _ _ <<<"$line"
     build=build/dist-$platform
     cmake --build "$build" >"$stage/build-$platform.log" 2>&1 ||
         die "$platform: the build failed ($stage/build-$platform.log)"
