@@ -3,10 +3,11 @@
 # and, where RELEASE_SIGNING_KEY names an OpenPGP key in gpg's keyring
 # (which GNUPGHOME may point at), SHA256SUMS.asc, its detached signature:
 # the source tarball and Arch Linux's PKGBUILD for it (from a git checkout)
-# and, for each platform that
-# platforms.txt gives an archive, its Debian and RPM packages and the
-# archive of its programs. Built again from the same commit, from a clone
-# or from the source tarball, every artefact is the same bit for bit.
+# and, for each platform that platforms.txt gives an archive, its Debian
+# and RPM packages, the archive of its programs and its setup program,
+# where the table names them. Built again from the same commit, from a
+# clone or from the source tarball, every artefact but the signature is
+# the same bit for bit.
 # Each platform is built by the preset dist with that platform's toolchain
 # into build/dist-NAME; the script writes only those folders,
 # build/dist-stage/ and build/dist/, which is there only once every
@@ -49,7 +50,7 @@ fi
 # The platforms released: those that platforms.txt gives an archive.
 # shellcheck source=packaging/platforms.sh
 . packaging/platforms.sh
-table=$(platforms name deb rpm archive packages pacman) || exit 1
+table=$(platforms name deb rpm archive packages pacman setup) || exit 1
 mapfile -t platforms < <(awk '$4 != "-"' <<<"$table")
 
 stage=$PWD/build/dist-stage
@@ -60,7 +61,7 @@ mkdir -p "$stage/out"
 # Every platform is configured before anything is built, so that a missing
 # toolchain stops the release before it has made anything.
 for line in "${platforms[@]}"; do
-    read -r platform _ _ _ packages _ <<<"$line"
+    read -r platform _ _ _ packages _ _ <<<"$line"
     log=$stage/configure-$platform.log
     if ! cmake --preset dist -B "build/dist-$platform" -DPLATFORM="$platform" --fresh >"$log" 2>&1; then
         [[ $packages != - ]] || packages='a C++ compiler'
@@ -107,7 +108,7 @@ if $in_git; then
 fi
 
 for line in "${platforms[@]}"; do
-    read -r platform deb rpm archive _ _ <<<"$line"
+    read -r platform deb rpm archive _ _ setup <<<"$line"
     build=build/dist-$platform
     cmake --build "$build" >"$stage/build-$platform.log" 2>&1 ||
         die "$platform: the build failed ($stage/build-$platform.log)"
@@ -123,6 +124,11 @@ for line in "${platforms[@]}"; do
     dir=$name-$version-${archive%%.*}
     cmake --install "$build" --strip --prefix "$stage/$dir" >/dev/null
     pack "$dir" "$archive"
+    if [[ $setup != - ]]; then
+        packaging/msi.sh "$stage/$dir" "$version" "$stage/out/$name-$version-$setup" \
+            >"$stage/setup-$platform.log" 2>&1 ||
+            die "$platform: the setup program failed ($stage/setup-$platform.log)"
+    fi
 done
 
 (cd "$stage/out" && sha256sum -- * >"$stage/SHA256SUMS" && mv "$stage/SHA256SUMS" .)

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Makes the Windows setup program: an MSI that installs the programs, their
+# pages and the licence from DIR into Program Files\tally-tools, shows the
+# project's name, version and publisher among the installed programs, puts
+# the folder first on the system PATH and takes it off again on removal.
+# Windows Installer edits PATH itself (the Environment table, which msibuild
+# adds to what wixl writes), so no entry is ever read into a string of a
+# fixed size and cut short. A newer version replaces an older one. Built
+# again from the same DIR and version at the same SOURCE_DATE_EPOCH, the
+# MSI is the same bit for bit: its codes come from the version, and both
+# tools run at that time.
+# Usage: SOURCE_DATE_EPOCH=TIME packaging/msi.sh DIR VERSION OUT.msi
+set -euo pipefail
+dir=$(realpath "$1")
+version=$2
+out=$(realpath -m "$3")
+cd "$(dirname "$0")"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A GUID made from a name, the same for the same name.
+guid() {
+    sha256sum <<<"$1" | sed -E 's/^(.{8})(.{4})(.{4})(.{4})(.{12}).*/\1-\2-\3-\4-\5/' | tr a-f A-F
+}
+files=
+for file in "$dir"/*; do
+    base=$(basename "$file")
+    files+="            <File Id=\"$base\" Source=\"$base\"/>"$'\n'
+done
+sed -e "s|@VERSION@|$version|g" \
+    -e "s|@PRODUCT@|$(guid "tally-tools product $version")|" \
+    -e "s|@PACKAGE@|$(guid "tally-tools package $version")|" \
+    -e "s|@COMPONENT@|$(guid "tally-tools programs")|" \
+    tally-tools.wxs.in | awk -v files="$files" '/@FILES@/ { printf "%s", files; next } { print }' \
+    >"$work/tally-tools.wxs"
+at=$(date -u -d "@$SOURCE_DATE_EPOCH" "+%Y-%m-%d %H:%M:%S")
+(cd "$dir" && faketime -f "$at" wixl -a x64 -o "$work/tally-tools.msi" "$work/tally-tools.wxs")
+# Windows Installer writes the PATH entry on install and removes it on
+# removal only when the sequence has those actions.
+msiinfo export "$work/tally-tools.msi" InstallExecuteSequence >"$work/InstallExecuteSequence.idt"
+printf 'RemoveEnvironmentStrings\t\t3300\r\nWriteEnvironmentStrings\t\t5200\r\n' \
+    >>"$work/InstallExecuteSequence.idt"
+printf '%s\r\n' $'Environment\tName\tValue\tComponent_' $'s72\tl255\tL255\ts72' \
+    $'Environment\tEnvironment' $'Path\t=-*PATH\t[INSTALLDIR];[~]\tPrograms' >"$work/Environment.idt"
+# msibuild gives the package a new code when it saves; it gets its own back.
+(cd "$work" && faketime -f "$at" msibuild tally-tools.msi -i InstallExecuteSequence.idt Environment.idt \
+    -s "tally-tools $version" 'tally tools developers' 'x64;1033' "{$(guid "tally-tools package $version")}")
+mv "$work/tally-tools.msi" "$out"
