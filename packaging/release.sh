@@ -50,7 +50,7 @@ fi
 # The platforms released: those that platforms.txt gives an archive.
 # shellcheck source=packaging/platforms.sh
 . packaging/platforms.sh
-table=$(platforms name deb rpm archive packages pacman setup) || exit 1
+table=$(platforms name deb rpm archive packages setup) || exit 1
 mapfile -t platforms < <(awk '$4 != "-"' <<<"$table")
 
 stage=$PWD/build/dist-stage
@@ -61,7 +61,7 @@ mkdir -p "$stage/out"
 # Every platform is configured before anything is built, so that a missing
 # toolchain stops the release before it has made anything.
 for line in "${platforms[@]}"; do
-    read -r platform _ _ _ packages _ _ <<<"$line"
+    read -r platform _ _ _ packages _ <<<"$line"
     log=$stage/configure-$platform.log
     if ! cmake --preset dist -B "build/dist-$platform" -DPLATFORM="$platform" --fresh >"$log" 2>&1; then
         [[ $packages != - ]] || packages='a C++ compiler'
@@ -101,14 +101,11 @@ if $in_git; then
     source_tarball=$name-$version.tar.gz
     git archive --format=tar --prefix="$name-$version/" HEAD | gzip -9n >"$stage/out/$source_tarball"
     # A PKGBUILD cannot be in the tarball whose checksum it carries.
-    arches=$(awk '$6 != "-" { printf "%s%s", sep, $6; sep = " " }' <<<"$table")
-    sed -e "s/@VERSION@/$version/" -e "s/@ARCHES@/$arches/" \
-        -e "s/@SHA256@/$(sha256sum "$stage/out/$source_tarball" | cut -d' ' -f1)/" \
-        packaging/PKGBUILD.in >"$stage/out/PKGBUILD"
+    packaging/pkgbuild.sh "$stage/out/$source_tarball" "$version" >"$stage/out/PKGBUILD"
 fi
 
 for line in "${platforms[@]}"; do
-    read -r platform deb rpm archive _ _ setup <<<"$line"
+    read -r platform deb rpm archive _ setup <<<"$line"
     build=build/dist-$platform
     cmake --build "$build" >"$stage/build-$platform.log" 2>&1 ||
         die "$platform: the build failed ($stage/build-$platform.log)"

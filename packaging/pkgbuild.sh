@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Writes Arch Linux's PKGBUILD for a source release to standard output, from
+# packaging/PKGBUILD.in: its version, the source tarball's checksum and the
+# architectures that platforms.txt gives Arch Linux names.
+# Usage: packaging/pkgbuild.sh SOURCE_TARBALL VERSION
+set -euo pipefail
+tarball=$1
+version=$2
+cd "$(dirname "$0")/.."
+# shellcheck source=packaging/platforms.sh
+. packaging/platforms.sh
+arches=$(platforms pacman | grep -vx -- - | tr '\n' ' ' | sed 's/ $//')
+sed -e "s/@VERSION@/$version/" -e "s/@ARCHES@/$arches/" \
+    -e "s/@SHA256@/$(sha256sum "$tarball" | cut -d' ' -f1)/" packaging/PKGBUILD.in
