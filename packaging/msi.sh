@@ -22,6 +22,7 @@ trap 'rm -rf "$work"' EXIT
 guid() {
     sha256sum <<<"$1" | sed -E 's/^(.{8})(.{4})(.{4})(.{4})(.{12}).*/\1-\2-\3-\4-\5/' | tr a-f A-F
 }
+package=$(guid "tally-tools package $version")
 files=
 for file in "$dir"/*; do
     base=$(basename "$file")
@@ -29,7 +30,7 @@ for file in "$dir"/*; do
 done
 sed -e "s|@VERSION@|$version|g" \
     -e "s|@PRODUCT@|$(guid "tally-tools product $version")|" \
-    -e "s|@PACKAGE@|$(guid "tally-tools package $version")|" \
+    -e "s|@PACKAGE@|$package|" \
     -e "s|@COMPONENT@|$(guid "tally-tools programs")|" \
     tally-tools.wxs.in | awk -v files="$files" '/@FILES@/ { printf "%s", files; next } { print }' \
     >"$work/tally-tools.wxs"
@@ -44,5 +45,5 @@ printf '%s\r\n' $'Environment\tName\tValue\tComponent_' $'s72\tl255\tL255\ts72' 
     $'Environment\tEnvironment' $'Path\t=-*PATH\t[INSTALLDIR];[~]\tPrograms' >"$work/Environment.idt"
 # msibuild gives the package a new code when it saves; it gets its own back.
 (cd "$work" && faketime -f "$at" msibuild tally-tools.msi -i InstallExecuteSequence.idt Environment.idt \
-    -s "tally-tools $version" 'tally tools developers' 'x64;1033' "{$(guid "tally-tools package $version")}")
+    -s "tally-tools $version" 'tally tools developers' 'x64;1033' "{$package}")
 mv "$work/tally-tools.msi" "$out"
