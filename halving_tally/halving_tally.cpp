@@ -2,6 +2,7 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <iostream>
 #include <new>
 #include <numeric>
-#include <random>
 #include <vector>
 
 int main()
@@ -27,13 +27,25 @@ try {
     // Each slot packs a key (high half) with its charge (low half); a charge
     // of 0 marks an empty slot, and a key charged 0 counts as never seen
     // anyway. The hash is drawn afresh for each run, so that no fixed set of
-    // keys collides on every run; the output never depends on it. The random
-    // device is opened only after the first read: where it is a file, and
-    // standard input was closed, it would otherwise take standard input's
-    // place.
-    std::random_device entropy;
-    std::uint64_t const mul = std::uint64_t{entropy()} << 32 | entropy() | 1;
-    std::uint64_t const mix = std::uint64_t{entropy()} << 32 | entropy() | 1;
+    // keys collides on every run; the output never depends on it. The seed
+    // is the clocks and where address-space randomisation put the stack and
+    // the library's data: unlike the system's entropy source, which a
+    // sandbox may deny, none of them can fail.
+    auto const ticks = [](auto clock) {
+        return static_cast<std::uint64_t>(clock.now().time_since_epoch().count());
+    };
+    std::uint64_t seed = ticks(std::chrono::system_clock{}) ^ ticks(std::chrono::steady_clock{}) ^
+                         std::bit_cast<std::uintptr_t>(&count) ^
+                         std::rotl(std::uint64_t{std::bit_cast<std::uintptr_t>(&std::cin)}, 32);
+    // splitmix64: each call gives 64 well-mixed bits of the seed.
+    auto const draw = [&seed] {
+        auto z = seed += 0x9e3779b97f4a7c15;
+        z = (z ^ z >> 30) * 0xbf58476d1ce4e5b9;
+        z = (z ^ z >> 27) * 0x94d049bb133111eb;
+        return z ^ z >> 31;
+    };
+    std::uint64_t const mul = draw() | 1;
+    std::uint64_t const mix = draw() | 1;
     auto const hash = [mul, mix](std::uint64_t key) {
         auto const x = mul * key;
         return (x ^ x >> 32) * mix;

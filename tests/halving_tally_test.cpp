@@ -1,8 +1,10 @@
 #include "programs.hpp"
 
+#include <cerrno>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -89,6 +91,30 @@ TEST(HalvingTally, OutOfMemory)
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "halving_tally: out of memory\n");
     EXPECT_EQ(r.status, 1);
+}
+
+// The hash's seed needs nothing of the system that a sandbox may deny: the
+// program answers where getrandom fails, and where it is not there at all
+// and no descriptor is left to open a random device with.
+TEST(HalvingTally, NoEntropyNeeded)
+{
+    if (!can_deny_getrandom())
+        GTEST_SKIP() << "getrandom can be denied only to programs that the tests start natively "
+                        "on Linux, or through qemu";
+    std::vector<Call> calls{Call{.getrandom_error = EPERM}};
+    // A dynamic linker needs descriptors to open the libraries with; qemu
+    // keeps the program's file open, besides the standard three.
+    if (!dynamically_linked(tally))
+        calls.push_back(
+            Call{.getrandom_error = ENOSYS, .descriptors = tested::launcher.empty() ? 3 : 4});
+    for (auto const& call : calls) {
+        SCOPED_TRACE(testing::Message() << "getrandom fails with " << call.getrandom_error
+                                        << ", descriptors " << call.descriptors);
+        expect_answers(tally, {{"5 10 7 7 7 7 7", "19"}, {"4 6 1 2 1 2", "18"}}, call);
+    }
+    if (dynamically_linked(tally))
+        GTEST_SKIP() << "a dynamically linked program needs descriptors to start: only getrandom "
+                        "was denied";
 }
 
 TEST(HalvingTally, CountsOfZeroAndBelow)

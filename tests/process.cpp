@@ -8,18 +8,83 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <spawn.h>
+#if defined(__linux__)
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#endif
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
+
+#if defined(__linux__) && defined(__x86_64__)
+constexpr std::uint32_t audit_arch = AUDIT_ARCH_X86_64;
+#elif defined(__linux__) && defined(__i386__)
+constexpr std::uint32_t audit_arch = AUDIT_ARCH_I386;
+#elif defined(__linux__) && defined(__aarch64__)
+constexpr std::uint32_t audit_arch = AUDIT_ARCH_AARCH64;
+#else
+constexpr std::uint32_t audit_arch = 0;
+#endif
+
+// The test program started as `program_tests --restrict ERROR DESCRIPTORS
+// COMMAND...` limits its descriptors, makes getrandom fail with ERROR and
+// runs COMMAND, which keeps both. A seccomp filter can only be set from
+// inside the process, and posix_spawn runs no code of the caller's there.
+constexpr std::string_view restrict_flag = "--restrict";
+
+[[noreturn]] void restrict_and_exec(char** argv)
+{
+    int const error = std::atoi(argv[2]);
+    int const descriptors = std::atoi(argv[3]);
+#if defined(__linux__)
+    if (descriptors > 0) {
+        rlimit const limit{static_cast<rlim_t>(descriptors), static_cast<rlim_t>(descriptors)};
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+            std::perror("setrlimit");
+            _exit(125);
+        }
+    }
+    if (error != 0) {
+        std::array<sock_filter, 6> filter{{
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, audit_arch, 0, 3),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_getrandom, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K,
+                     SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(error) & SECCOMP_RET_DATA)),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        }};
+        sock_fprog const program{static_cast<unsigned short>(filter.size()), filter.data()};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+            prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+            std::perror("seccomp");
+            _exit(125);
+        }
+    }
+#else
+    (void)error;
+    (void)descriptors;
+#endif
+    execv(argv[4], argv + 4);
+    std::perror(argv[4]);
+    _exit(127);
+}
 
 std::runtime_error system_error(std::string const& what, int error)
 {
@@ -195,7 +260,14 @@ Result launch(Program const& program, Call const& call)
 
     std::string const limit =
         "ulimit -v " + std::to_string(call.address_space_kib) + " && exec \"$0\" \"$@\"";
+    std::string const error = std::to_string(call.getrandom_error);
+    std::string const descriptors = std::to_string(call.descriptors);
     std::vector<char*> argv;
+    if (call.getrandom_error != 0 || call.descriptors != 0) {
+        for (char const* arg :
+             {"/proc/self/exe", restrict_flag.data(), error.c_str(), descriptors.c_str()})
+            argv.push_back(const_cast<char*>(arg));
+    }
     if (call.address_space_kib != 0) {
         for (char const* arg : {"/bin/sh", "-c", limit.c_str()})
             argv.push_back(const_cast<char*>(arg));
@@ -295,6 +367,39 @@ bool windows()
     return tested::windows;
 }
 
+bool dynamically_linked(Program const& program)
+{
+    std::ifstream in(tested::paths.at(program.index), std::ios::binary);
+    std::string const elf(std::istreambuf_iterator<char>(in), {});
+    if (elf.size() < 64 || elf.compare(0, 4,
+                                       "\x7f"
+                                       "ELF") != 0)
+        return false;
+    bool const wide = elf[4] == 2;
+    bool const big = elf[5] == 2;
+    auto const field = [&](std::size_t at, std::size_t bytes) {
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < bytes && at + i < elf.size(); ++i) {
+            auto const byte = static_cast<unsigned char>(elf[big ? at + i : at + bytes - 1 - i]);
+            value = value << 8 | byte;
+        }
+        return static_cast<std::size_t>(value);
+    };
+    auto const headers = wide ? field(32, 8) : field(28, 4);
+    auto const size = field(wide ? 54 : 42, 2);
+    auto const count = field(wide ? 56 : 44, 2);
+    constexpr std::size_t interpreter = 3;
+    for (std::size_t i = 0; i < count; ++i)
+        if (field(headers + i * size, 4) == interpreter)
+            return true;
+    return false;
+}
+
+bool can_deny_getrandom()
+{
+    return audit_arch != 0 && !tested::emulated && !tested::windows;
+}
+
 std::string text(std::string_view lines)
 {
     std::string t;
@@ -345,6 +450,8 @@ std::string write_error(Program const& program, int error)
 
 int main(int argc, char** argv)
 {
+    if (argc > 4 && argv[1] == restrict_flag)
+        restrict_and_exec(argv);
     testing::InitGoogleTest(&argc, argv);
     testing::AddGlobalTestEnvironment(new Setup);
     return RUN_ALL_TESTS();

@@ -52,6 +52,12 @@ struct Call {
     std::vector<std::string> args{};
     // Limit the program's address space to this many KiB; 0 for no limit.
     std::size_t address_space_kib = 0;
+    // Make every getrandom call fail with this error number; 0 to leave it
+    // be. Only where the tests run natively on Linux (can_deny_getrandom).
+    int getrandom_error = 0;
+    // Let the program's process hold at most this many open descriptors; 0
+    // for no limit.
+    int descriptors = 0;
 };
 
 struct Result {
@@ -75,6 +81,15 @@ std::string text(std::string_view lines);
 
 // True when the tested programs are Windows programs.
 bool windows();
+
+// True when a call can make getrandom fail: the tests run natively on a
+// Linux system whose system calls they know, and the programs are not
+// Windows programs (a guest under qemu cannot set a seccomp filter).
+bool can_deny_getrandom();
+
+// True when the program is an ELF file that names a dynamic linker, which
+// opens its libraries before the program's own code runs.
+bool dynamically_linked(Program const& program);
 
 struct Case {
     std::string_view input{};
