@@ -43,7 +43,31 @@ printf 'RemoveEnvironmentStrings\t\t3300\r\nWriteEnvironmentStrings\t\t5200\r\n'
     >>"$work/InstallExecuteSequence.idt"
 printf '%s\r\n' $'Environment\tName\tValue\tComponent_' $'s72\tl255\tL255\ts72' \
     $'Environment\tEnvironment' $'Path\t=-*PATH\t[INSTALLDIR];[~]\tPrograms' >"$work/Environment.idt"
+# wixl leaves the version of a versioned file empty, and hashes it as if
+# it had none; Windows Installer replaces such a file by its version, and
+# hashes only files without one. The version and language are the
+# program's own resource's.
+versions=$work/versions
+: >"$versions"
+for file in "$dir"/*.exe; do
+    resource=$(x86_64-w64-mingw32-windres -i "$file" -O rc)
+    file_version=$(sed -nE 's/^ *FILEVERSION ([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+)\r?$/\1.\2.\3.\4/p' <<<"$resource")
+    language=$(sed -nE 's/^ *VALUE "Translation", 0x([0-9a-fA-F]+), .*/\1/p' <<<"$resource")
+    [[ -n $file_version && -n $language ]] || {
+        echo "msi: $file has no version resource" >&2
+        exit 1
+    }
+    printf '%s\t%s\t%d\n' "$(basename "$file")" "$file_version" "0x$language" >>"$versions"
+done
+msiinfo export "$work/tally-tools.msi" File |
+    awk -F'\t' -v OFS='\t' 'NR == FNR { version[$1] = $2; language[$1] = $3; next }
+        FNR > 3 && ($1 in version) { $5 = version[$1]; $6 = language[$1] } { print }' \
+        "$versions" - >"$work/File.idt"
+msiinfo export "$work/tally-tools.msi" MsiFileHash |
+    awk -F'\t' 'NR == FNR { versioned[$1] = 1; next } !(FNR > 3 && ($1 in versioned))' \
+        "$versions" - >"$work/MsiFileHash.idt"
 # msibuild gives the package a new code when it saves; it gets its own back.
 (cd "$work" && faketime -f "$at" msibuild tally-tools.msi -i InstallExecuteSequence.idt Environment.idt \
+    File.idt MsiFileHash.idt \
     -s "tally-tools $version" 'tally tools developers' 'x64;1033' "{$package}")
 mv "$work/tally-tools.msi" "$out"

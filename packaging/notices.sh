@@ -29,7 +29,6 @@ die() {
     echo "notices: $*" >&2
     exit 1
 }
-command -v dpkg-query >/dev/null || die 'needs dpkg-query: the libraries are looked up in the package database'
 
 # The archives that gave members, in the map's first section.
 mapfile -t archives < <(for map in "$@"; do
@@ -38,6 +37,31 @@ mapfile -t archives < <(for map in "$@"; do
         on && /^(Merging|Removed|Discarded|Allocating|Memory|Linker)/ { exit }' "$map"
 done | while read -r path; do realpath "$path"; done | sort -u)
 ((${#archives[@]} > 0)) || die "no archive gave the link a member: $*"
+
+# Without Debian's package database (on Arch Linux, say) the notices can
+# only name the archives; the libraries' own packages carry their licences.
+if ! command -v dpkg-query >/dev/null; then
+    echo "notices: no dpkg-query: the notices name the archives linked in, not their packages" >&2
+    {
+        echo "Third-party notices of tally-tools $version"
+        echo
+        echo 'The programs are linked statically: besides their own code, which is'
+        echo 'under the ISC licence below, they contain parts of these libraries, as'
+        echo 'the link itself recorded them. Their packages on the machine that built'
+        echo 'the programs carry their licences.'
+        echo
+        printf '  %s\n' "${archives[@]}"
+        echo
+        echo "==== tally-tools $version"
+        echo
+        cat "$licence_file"
+    } >"$out/THIRD-PARTY-NOTICES"
+    printf '%s\t-\t-\t-\t-\n' "${archives[@]##*/}" >"$out/libraries"
+    : >"$out/built-using"
+    echo ISC >"$out/licence"
+    cp "$out/THIRD-PARTY-NOTICES" "$out/copyright"
+    exit 0
+fi
 
 licence_of() {
     awk -v source="$1" '!/^#/ && $1 == source { $1 = ""; sub(/^ +/, ""); print; exit }' "$here/licences.txt"
@@ -97,13 +121,13 @@ corresponding_source() {
     while IFS=$'\t' read -r name version licence; do
         [[ $licence == *LGPL* ]] || continue
         dsc=${name}_${version#*:}.dsc
-        if [[ $sources == - ]]; then
+        # Until the release has fetched them, the folder may lack them.
+        if [[ $sources == - || ! -f $sources/$dsc ]]; then
             echo "  $name $version: Debian's source package $dsc and the files"
             echo "  it lists; a release of tally-tools holds them beside its packages."
             continue
         fi
-        [[ -f $sources/$dsc ]] || die "$sources: no $dsc"
-        echo "  $name $version: $dsc and the files it lists:"
+        echo "  $name $version: Debian's source package $dsc and the files it lists:"
         listed=$(awk '/^Checksums-Sha256:/ { on = 1; next } on && /^ / { print $3 "\t" $2 "\t" $1; next } on { exit }' \
             "$sources/$dsc")
         while IFS=$'\t' read -r file size sum; do
@@ -132,6 +156,7 @@ EOF
         printf '  %s, of the package %s\n    from %s %s, %s\n' "$archive" "$package" "$name" \
             "$source_version" "$licence"
     done <"$out/libraries"
+    grep -q LGPL <<<"$sources_used" || return 0
     cat <<EOF
 
 Relinking: the source release tally-tools-$version.tar.gz, published with

@@ -2,16 +2,19 @@
 # Writes every release artefact into build/dist/, with SHA256SUMS over them
 # and, where RELEASE_SIGNING_KEY names an OpenPGP key in gpg's keyring
 # (which GNUPGHOME may point at), SHA256SUMS.asc, its detached signature:
-# the source tarball and Arch Linux's PKGBUILD for it (from a git checkout)
-# and, for each platform that platforms.txt gives an archive, its Debian
-# and RPM packages, the archive of its programs and its setup program,
-# where the table names them. Built again from the same commit, from a
+# the source tarball and Arch Linux's PKGBUILD for it (from a git checkout);
+# for each platform that platforms.txt gives an archive, its Debian and RPM
+# packages, the archive of its programs and its setup program, where the
+# table names them; and Debian's source packages of the LGPL libraries
+# linked into the programs, as packaging/sources.sh fetches them into
+# build/sources/. Every artefact passes packaging/check-release.sh before
+# SHA256SUMS is written. Built again from the same commit, from a
 # clone or from the source tarball, every artefact but the signature is
 # the same bit for bit.
 # Each platform is built by the preset dist with that platform's toolchain
 # into build/dist-NAME; the script writes only those folders,
-# build/dist-stage/ and build/dist/, which is there only once every
-# artefact is.
+# build/sources/, build/dist-stage/ and build/dist/, which is there only
+# once every artefact is.
 # A refused release (uncommitted changes, a signing key gpg does not have, a
 # table that does not read) changes nothing.
 # Usage: [RELEASE_SIGNING_KEY=KEY] packaging/release.sh
@@ -55,6 +58,8 @@ mapfile -t platforms < <(awk '$4 != "-"' <<<"$table")
 
 stage=$PWD/build/dist-stage
 dist=$PWD/build/dist
+# What is downloaded stays here, for the next release.
+sources=$PWD/build/sources
 rm -rf "$stage" "$dist"
 mkdir -p "$stage/out"
 
@@ -63,7 +68,8 @@ mkdir -p "$stage/out"
 for line in "${platforms[@]}"; do
     read -r platform _ _ _ packages _ <<<"$line"
     log=$stage/configure-$platform.log
-    if ! cmake --preset dist -B "build/dist-$platform" -DPLATFORM="$platform" --fresh >"$log" 2>&1; then
+    if ! cmake --preset dist -B "build/dist-$platform" -DPLATFORM="$platform" \
+        -DSOURCE_PACKAGES_DIR="$sources" --fresh >"$log" 2>&1; then
         [[ $packages != - ]] || packages='a C++ compiler'
         die "$platform: cannot configure; it needs ${packages//,/ } ($log)"
     fi
@@ -104,11 +110,42 @@ if $in_git; then
     packaging/pkgbuild.sh "$stage/out/$source_tarball" "$version" >"$stage/out/PKGBUILD"
 fi
 
+build() {
+    cmake --build "build/dist-$1" >>"$stage/build-$1.log" 2>&1 ||
+        die "$1: the build failed ($stage/build-$1.log)"
+}
+for line in "${platforms[@]}"; do
+    read -r platform _ <<<"$line"
+    build "$platform"
+done
+# The corresponding source of every LGPL library that the programs are
+# linked with, at the versions linked, goes into the release; the notices
+# are made again, to list its files.
+mapfile -t wanted < <(for line in "${platforms[@]}"; do
+    read -r platform _ <<<"$line"
+    awk -F'\t' '$5 ~ /LGPL/ { print $3 "=" $4 }' "build/dist-$platform/notices/libraries"
+done | sort -u)
+if ((${#wanted[@]} > 0)); then
+    packaging/sources.sh "$sources" "${wanted[@]}" || die 'cannot fetch the source packages'
+fi
+for line in "${platforms[@]}"; do
+    read -r platform _ <<<"$line"
+    rm -rf "build/dist-$platform/notices"
+    build "$platform"
+done
+for source in "${wanted[@]}"; do
+    version_wanted=${source#*=}
+    dsc=${source%%=*}_${version_wanted#*:}.dsc
+    cp "$sources/$dsc" "$stage/out/"
+    awk '/^Checksums-Sha256:/ { on = 1; next } on && /^ / { print $3; next } on { exit }' "$sources/$dsc" |
+        while read -r file; do
+            [[ ! -f $sources/$file ]] || cp "$sources/$file" "$stage/out/"
+        done
+done
+
 for line in "${platforms[@]}"; do
     read -r platform deb rpm archive _ setup <<<"$line"
     build=build/dist-$platform
-    cmake --build "$build" >"$stage/build-$platform.log" 2>&1 ||
-        die "$platform: the build failed ($stage/build-$platform.log)"
     packages=$stage/packages-$platform
     formats=()
     [[ $deb == - ]] || formats+=(deb)
@@ -128,6 +165,8 @@ for line in "${platforms[@]}"; do
     fi
 done
 
+# A release that fails a check of its artefacts is not made.
+packaging/check-release.sh "$stage/out" || die 'the artefacts fail their checks'
 (cd "$stage/out" && sha256sum -- * >"$stage/SHA256SUMS" && mv "$stage/SHA256SUMS" .)
 if [[ -n $key ]]; then
     gpg --batch --yes --quiet --no-auto-check-trustdb --local-user "$key" --armor --detach-sign \

@@ -1,0 +1,287 @@
+#!/usr/bin/env bash
+# Checks every artefact of a release folder, as far as that takes neither
+# root nor an emulator; packaging/release.sh runs it before it writes
+# SHA256SUMS, and CI then runs the test suite on each artefact's programs.
+# Each archive, package and setup program that holds programs holds the
+# notices of what the programs contain, which name the same source
+# packages and versions as the Debian package's Built-Using and the source
+# packages in the folder; Linux programs are static and need nothing beyond
+# the oldest supported systems; a package holds the very programs of its
+# platform's archive and passes its distribution's linter; Windows programs
+# are console programs with 256 MiB of stack and their version in their
+# resources and in the setup program's file table. The first fault found
+# stops it with one line that names the artefact.
+# Usage: packaging/check-release.sh DIST
+set -euo pipefail
+dist=$(realpath "$1")
+cd "$(dirname "$0")/.."
+export LC_ALL=C
+name=tally-tools
+mapfile -t programs <programs.txt
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+die() {
+    echo "check-release: $*" >&2
+    exit 1
+}
+
+# shellcheck source=packaging/platforms.sh
+. packaging/platforms.sh
+table=$(platforms name deb rpm archive setup) || exit 1
+tarball=$(cd "$dist" && ls "$name"-*.tar.gz 2>/dev/null | grep -E "^$name-[0-9.]+\.tar\.gz\$" || true)
+version=${tarball#"$name"-}
+version=${version%.tar.gz}
+[[ -n $version ]] || version=$(cd "$dist" && ls "$name"-*-linux-x86_64.tar.gz | sed -E "s/^$name-(.*)-linux-x86_64\.tar\.gz\$/\1/")
+[[ -n $version ]] || die "$dist: no source release nor x86-64 archive to take the version from"
+
+# What a Linux program may need of the system: at most what every supported
+# release of every distribution has, glibc 2.28 and GCC 8's libraries.
+check_baseline() {
+    local program=$1 need most
+    while read -r need; do
+        case $need in
+        GLIBC_*) most=GLIBC_2.28 ;;
+        GLIBCXX_*) most=GLIBCXX_3.4.25 ;;
+        CXXABI_*) most=CXXABI_1.3.11 ;;
+        GCC_*) most=GCC_8.0.0 ;;
+        *) die "$program: needs $need, which is of no library of the baseline" ;;
+        esac
+        [[ $(printf '%s\n' "$need" "$most" | sort -V | tail -1) == "$most" ]] ||
+            die "$program: needs $need, beyond $most"
+    done < <(readelf -VW "$program" | sed -n 's/.* Name: \([A-Z]*_[0-9.]*\) .*/\1/p')
+}
+
+# A static program needs nothing: no interpreter, no library. It is static
+# PIE with RELRO and immediate binding where its toolchain could link one,
+# as the configured build found, where that build is at hand (Debian's
+# armhf C library, for one, has no start-up file for it).
+check_static() {
+    local platform=$1 program=$2 link=any headers info=build/dist-$1/release-info
+    [[ ! -f $info ]] || link=$(sed -n 's/^link=//p' "$info")
+    headers=$(readelf -hldW "$program")
+    ! grep -qE 'INTERP|NEEDED' <<<"$headers" || die "$program: not static"
+    if [[ $link == any ]]; then
+        link=static
+        ! grep -q 'Type: *DYN' <<<"$headers" || link=static-pie
+    fi
+    case $link in
+    static-pie)
+        grep -q 'Type: *DYN' <<<"$headers" || die "$program: not PIE"
+        grep -q 'GNU_RELRO' <<<"$headers" || die "$program: no RELRO"
+        grep -q 'FLAGS.*BIND_NOW' <<<"$headers" || die "$program: no immediate binding"
+        ;;
+    static) grep -q 'Type: *EXEC' <<<"$headers" || die "$program: not an executable" ;;
+    *) die "build/dist-$platform: linked $link, not static" ;;
+    esac
+    check_baseline "$program"
+}
+
+# The source packages and versions that notices name, one "NAME VERSION" a
+# line: from their list of archives, "    from glibc 2.36-8, LGPL-2.1-or-later".
+notice_sources() {
+    sed -nE 's/^ *from ([a-z0-9.+-]+) ([^ ,]+), .*/\1 \2/p' "$1" | tr -d '\r' | sort -u
+}
+# Notices name the libraries, the project's licence and, where a library is
+# under the LGPL, its corresponding source, which the release holds.
+check_notices() {
+    local artefact=$1 file=$2 source version dsc
+    [[ -f $file ]] || die "$artefact: no notices ($(basename "$file"))"
+    grep -q 'Permission to use, copy, modify, and distribute this software' "$file" ||
+        die "$artefact: the notices lack the project's licence"
+    [[ -n $(notice_sources "$file") ]] || die "$artefact: the notices name no library"
+    while read -r source version; do
+        grep -qE "^==== /usr/share/doc/[^ ]+/copyright|^ /usr/share/doc/[^ ]+/copyright, of " "$file" ||
+            die "$artefact: the notices hold no copyright file of a library"
+        grep -F "from $source $version, " "$file" | grep -q LGPL || continue
+        dsc=${source}_${version#*:}.dsc
+        [[ -f $dist/$dsc ]] || die "$artefact: its notices name $dsc, which the release does not hold"
+        grep -q "Relinking:" "$file" || die "$artefact: the notices do not say how to relink"
+    done < <(notice_sources "$file")
+}
+
+# A platform's archive: static programs with their pages, the licence and
+# the notices.
+check_archive() {
+    local platform=$1 file=$2 dir program
+    tar -xzf "$file" -C "$work"
+    dir=$work/$(basename "$file" .tar.gz)
+    for program in "${programs[@]}"; do
+        [[ -f $dir/share/man/man1/$program.1.gz ]] || die "$(basename "$file"): no page of $program"
+        check_static "$platform" "$dir/bin/$program"
+    done
+    [[ -f $dir/share/doc/$name/LICENSE ]] || die "$(basename "$file"): no LICENSE"
+    check_notices "$(basename "$file")" "$dir/share/doc/$name/THIRD-PARTY-NOTICES"
+}
+
+# A package carries the very programs of its platform's archive.
+same_programs() {
+    local artefact=$1 dir=$2 archive=$3 program
+    for program in "${programs[@]}"; do
+        cmp -s "$dir/$program" "$work/$name-$version-${archive%%.*}/bin/$program" ||
+            die "$artefact: its $program is not the program of $archive"
+    done
+}
+
+# A Debian package: its fields, no dependencies, its files, Debian's own
+# checks, the programs of the platform's archive, and a machine-readable
+# copyright file with the notices, whose sources Built-Using names.
+check_deb() {
+    local platform=$1 arch=$2 archive=$3 file=$4 base info files field path program built_using named
+    base=$(basename "$file")
+    info=$(dpkg-deb -I "$file")
+    for field in 'Package: tally-tools' "Version: $version" "Architecture: $arch" 'Section: utils'; do
+        grep -qF " $field" <<<"$info" || die "$base: no '$field'"
+    done
+    ! grep -qE '^ (Pre-)?Depends:' <<<"$info" || die "$base: has dependencies"
+    files=$(dpkg-deb -c "$file")
+    for program in "${programs[@]}"; do
+        for path in ./usr/bin/$program ./usr/share/man/man1/$program.1.gz; do
+            grep -q " $path\$" <<<"$files" || die "$base: no $path"
+        done
+    done
+    for path in doc/tally-tools/copyright doc/tally-tools/changelog.gz lintian/overrides/tally-tools; do
+        grep -q " ./usr/share/$path\$" <<<"$files" || die "$base: no $path"
+    done
+    lintian --tag-display-limit 0 --fail-on error,warning "$file" >"$work/lintian.log" 2>&1 ||
+        die "$base: lintian: $(grep -E '^[EW]: ' "$work/lintian.log" | head -1)"
+    dpkg-deb -x "$file" "$work/deb-$platform"
+    same_programs "$base" "$work/deb-$platform/usr/bin" "$archive"
+    path=$work/deb-$platform/usr/share/doc/tally-tools/copyright
+    head -1 "$path" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+        die "$base: its copyright file is not machine-readable"
+    ! grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$path" ||
+        die "$base: its copyright file holds a licence text that /usr/share/common-licenses/ has"
+    check_notices "$base" "$path"
+    built_using=$(dpkg-deb -f "$file" Built-Using | tr ',' '\n' | sed -E 's/^ *([^ ]+) \(= ([^)]+)\) *$/\1 \2/' | sort -u)
+    named=$(notice_sources "$path")
+    [[ -n $built_using && $built_using == "$named" ]] ||
+        die "$base: Built-Using names $(tr '\n' ' ' <<<"$built_using"), its notices $(tr '\n' ' ' <<<"$named")"
+    [[ $named == "$(notice_sources "$work/$name-$version-${archive%%.*}/share/doc/$name/THIRD-PARTY-NOTICES")" ]] ||
+        die "$base: its notices name other sources than $archive's"
+}
+
+# An RPM package: only the programs, their pages, the licence and the
+# notices, none of the system's folders; a licence of everything in the
+# programs; the project's changelog; not relocatable; rpmlint's checks;
+# nothing required but rpm features that RHEL 8's rpm 4.14 has; the
+# programs of the platform's archive. It cannot be signed nor name a home
+# page, since the project has neither a key nor a public home.
+check_rpm() {
+    local platform=$1 archive=$2 file=$3 base expected allowed program report need path
+    base=$(basename "$file")
+    expected=$(for program in "${programs[@]}"; do
+        printf '/usr/bin/%s\n/usr/share/man/man1/%s.1.gz\n' "$program" "$program"
+    done
+    printf '/usr/share/doc/tally-tools\n/usr/share/doc/tally-tools/%s\n' LICENSE THIRD-PARTY-NOTICES)
+    [[ $(rpm -qpl "$file" | sort) == "$(sort <<<"$expected")" ]] ||
+        die "$base: files are not the programs, their pages, the licence and the notices"
+    for path in LICENSE THIRD-PARTY-NOTICES; do
+        rpm -qp --qf '[%{FILEFLAGS:fflags} %{FILENAMES}\n]' "$file" |
+            grep -q "^[a-z]*l[a-z]* /usr/share/doc/tally-tools/$path\$" ||
+            die "$base: $path is not marked as a licence"
+    done
+    rpm -qp --qf '%{LICENSE}' "$file" | grep -q 'LGPL-2\.1' || die "$base: its licence names no LGPL"
+    rpm -qp --changelog "$file" | grep -q "^\* .* - $version-" || die "$base: no changelog entry of $version"
+    [[ $(rpm -qp --qf '%{PREFIXES}' "$file") == '(none)' ]] || die "$base: relocatable"
+    # It exits 64 for the error of the missing signature. Plain static
+    # programs, where the platform's C library cannot link static PIE, are
+    # not position-independent, and cannot be.
+    report=$(rpmlint -c packaging/rpmlint.toml "$file" 2>&1 || true)
+    allowed="E: no-signature|W: no-url-tag"
+    [[ ! -f build/dist-$platform/release-info ||
+        $(sed -n 's/^link=//p' "build/dist-$platform/release-info") != static ]] ||
+        allowed+='|W: position-independent-executable-suggested /usr/bin/[a-z_]+'
+    if grep -E ': [EW]: ' <<<"$report" | grep -qvE ": ($allowed)\$"; then
+        die "$base: rpmlint: $(grep -E ': [EW]: ' <<<"$report" | grep -vE ": ($allowed)\$" | head -1)"
+    fi
+    while read -r need; do
+        [[ $need =~ ^rpmlib\([A-Za-z]+\)\ \<=\ ([0-9.]+)-[0-9]+$ &&
+            $(printf '%s\n' "${BASH_REMATCH[1]}" 4.14 | sort -V | tail -1) == 4.14 ]] ||
+            die "$base: requires $need"
+    done < <(rpm -qpR "$file")
+    mkdir "$work/rpm-$platform"
+    rpm2cpio "$file" | (cd "$work/rpm-$platform" && cpio -idm --quiet)
+    same_programs "$base" "$work/rpm-$platform/usr/bin" "$archive"
+    check_notices "$base" "$work/rpm-$platform/usr/share/doc/tally-tools/THIRD-PARTY-NOTICES"
+}
+
+# A Windows program's version, from its resource: 1.0.0.0.
+exe_version() {
+    x86_64-w64-mingw32-windres -i "$1" -O rc 2>/dev/null |
+        sed -nE 's/^ *FILEVERSION ([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+)\r?$/\1.\2.\3.\4/p'
+}
+# Each .exe reserves 256 MiB of stack, is a console program, needs no DLL
+# beyond Windows' own and carries the release's version; the ZIP holds
+# each with its manual page, the licence and the notices, text with CR LF
+# line ends.
+check_zip() {
+    local file=$1 base dir program headers dlls path
+    base=$(basename "$file")
+    unzip -q "$file" -d "$work/zip"
+    dir=$work/zip/$name-$version-windows-x86_64
+    for program in "${programs[@]}"; do
+        [[ -f $dir/$program.exe && -f $dir/$program.html ]] || die "$base: no $program.exe with its page"
+        headers=$(x86_64-w64-mingw32-objdump -p "$dir/$program.exe")
+        grep -Eq '^SizeOfStackReserve\s+0*10000000$' <<<"$headers" ||
+            die "$base: $program.exe does not reserve 256 MiB of stack"
+        grep -Eq '^Subsystem\s+00000003\s+\(Windows CUI\)$' <<<"$headers" ||
+            die "$base: $program.exe is not a console program"
+        dlls=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | sort | tr '\n' ' ')
+        [[ $dlls == 'KERNEL32.dll msvcrt.dll ' ]] || die "$base: $program.exe needs DLLs beyond the system's: $dlls"
+        [[ $(exe_version "$dir/$program.exe") == "$version.0" ]] ||
+            die "$base: $program.exe carries no version $version.0 in its resources"
+    done
+    for path in "$dir"/*.txt "$dir"/*.html; do
+        ! grep -q $'[^\r]$\|^$' "$path" || die "$base: $(basename "$path") has bare line feeds"
+    done
+    [[ -f $dir/LICENSE.txt ]] || die "$base: no LICENSE.txt"
+    check_notices "$base" "$dir/THIRD-PARTY-NOTICES.txt"
+}
+# The setup program installs the ZIP's files, the programs with their
+# versions.
+check_msi() {
+    local file=$1 base files program
+    base=$(basename "$file")
+    files=$(msiinfo export "$file" File | tr -d '\r')
+    for program in "${programs[@]}" THIRD-PARTY-NOTICES LICENSE; do
+        grep -qP "\t\Q$program\E\.(exe|txt)\t" <<<"$files" || die "$base: installs no $program"
+    done
+    for program in "${programs[@]}"; do
+        awk -F'\t' -v f="$program.exe" -v v="$version.0" '$1 == f && $5 == v { found = 1 } END { exit !found }' \
+            <<<"$files" || die "$base: its file table gives $program.exe no version $version.0"
+    done
+}
+
+# Every source package that the notices name for an LGPL library is in the
+# folder, each file as its .dsc lists it, but those that the notices name
+# as missing.
+check_sources() {
+    local dsc file size sum
+    for dsc in "$dist"/*.dsc; do
+        [[ -f $dsc ]] || continue
+        while read -r file size sum; do
+            if [[ -f $dist/$file ]]; then
+                [[ $(sha256sum <"$dist/$file" | cut -d' ' -f1) == "$sum" ]] ||
+                    die "$file: does not match $(basename "$dsc")"
+            else
+                grep -rqF "$sum" "$work" || die "$(basename "$dsc"): $file is neither in the release nor named in notices"
+            fi
+        done < <(awk '/^Checksums-Sha256:/ { on = 1; next } on && /^ / { print $3, $2, $1; next } on { exit }' "$dsc")
+    done
+}
+
+while read -r platform deb rpm archive setup; do
+    [[ $archive != - ]] || continue
+    file=$dist/$name-$version-$archive
+    [[ -f $file ]] || die "$(basename "$file"): not in the release"
+    case $archive in
+    *.tar.gz) check_archive "$platform" "$file" ;;
+    *.zip) check_zip "$file" ;;
+    esac
+    [[ $deb == - ]] || check_deb "$platform" "$deb" "$archive" "$dist/${name}_${version}_$deb.deb"
+    [[ $rpm == - ]] || check_rpm "$platform" "$archive" "$dist/$name-$version-1.$rpm.rpm"
+    [[ $setup == - ]] || check_msi "$dist/$name-$version-$setup"
+done <<<"$table"
+check_sources
+echo "check-release: every artefact of $dist passes"
