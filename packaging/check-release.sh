@@ -29,10 +29,15 @@ die() {
 # shellcheck source=packaging/platforms.sh
 . packaging/platforms.sh
 table=$(platforms name deb rpm archive setup) || exit 1
-tarball=$(cd "$dist" && ls "$name"-*.tar.gz 2>/dev/null | grep -E "^$name-[0-9.]+\.tar\.gz\$" || true)
-version=${tarball#"$name"-}
-version=${version%.tar.gz}
-[[ -n $version ]] || version=$(cd "$dist" && ls "$name"-*-linux-x86_64.tar.gz | sed -E "s/^$name-(.*)-linux-x86_64\.tar\.gz\$/\1/")
+# The version, from the source release's name or, in a release made from
+# a source release, the x86-64 archive's.
+version=
+for file in "$dist/$name"-*.tar.gz; do
+    file=${file##*/}
+    if [[ $file =~ ^$name-([0-9.]+)\.tar\.gz$ || $file =~ ^$name-([0-9.]+)-linux-x86_64\.tar\.gz$ ]]; then
+        version=${BASH_REMATCH[1]}
+    fi
+done
 [[ -n $version ]] || die "$dist: no source release nor x86-64 archive to take the version from"
 
 # What a Linux program may need of the system: at most what every supported
@@ -257,10 +262,10 @@ check_msi() {
 # folder, each file as its .dsc lists it, but those that the notices name
 # as missing.
 check_sources() {
-    local dsc file size sum
+    local dsc file sum
     for dsc in "$dist"/*.dsc; do
         [[ -f $dsc ]] || continue
-        while read -r file size sum; do
+        while read -r file _ sum; do
             if [[ -f $dist/$file ]]; then
                 [[ $(sha256sum <"$dist/$file" | cut -d' ' -f1) == "$sum" ]] ||
                     die "$file: does not match $(basename "$dsc")"

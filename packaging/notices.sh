@@ -250,19 +250,19 @@ field_text() {
         echo " ."
         echo " $name $source_version ($licence):"
         awk -F'\t' -v n="$name" '$3 == n { print "  " $1 " of " $2 }' "$out/libraries" | field_text
-        for package in $(awk -F'\t' -v n="$name" '$3 == n { print $2 }' "$out/libraries" | sort -u); do
+        while read -r package; do
             echo " ."
             echo " $(copyright_file "$package"), of $package:"
             echo " ."
             field_text <"$(copyright_file "$package")"
-        done
+        done < <(awk -F'\t' -v n="$name" '$3 == n { print $2 }' "$out/libraries" | sort -u)
     done <<<"$sources_used"
     while IFS=$'\t' read -r name licence; do
         echo
         echo "License: $licence"
         echo " On Debian systems, the full texts of the licences that Debian's copyright"
         echo " file of $name refers to are in:"
-        for package in $(awk -F'\t' -v n="$name" '$3 == n { print $2 }' "$out/libraries" | sort -u); do
+        awk -F'\t' -v n="$name" '$3 == n { print $2 }' "$out/libraries" | sort -u | while read -r package; do
             grep -oE '/usr/share/common-licenses/[A-Za-z0-9.+-]*[A-Za-z0-9+]' "$(copyright_file "$package")"
         done | sort -u | sed 's/^/  /' | field_text
     done < <(cut -f1,3 <<<"$sources_used" | sort -u -t$'\t' -k2,2)

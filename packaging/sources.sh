@@ -22,6 +22,7 @@ die() {
     exit 1
 }
 
+# shellcheck disable=SC2016 # apt's own $(FIELD)s
 apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' \
     'Origin: Debian' | sort -u | awk '{ print "deb-src " $1 " " $2 " " $3 }' >"$apt/sources.list"
 [[ -s $apt/sources.list ]] || die "apt uses no Debian suite on this machine"
