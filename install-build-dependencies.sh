@@ -10,7 +10,9 @@
 #         platforms.txt (cross-compilers, qemu-user, MinGW-w64 and Wine),
 #         the release tools: rpmbuild, rpmlint, reprotest with faketime
 #         and disorderfs, zip, gnupg; and what installs the release as users
-#         do: dnf, zypper, pacman with makepkg, man-db.
+#         do: dnf, zypper, pacman with makepkg, man-db. It also brings
+#         libc6-dev to apt's candidate version, whose source the release
+#         can still fetch.
 set -eu
 me=$(basename "$0")
 here=$(dirname "$0")
@@ -65,6 +67,17 @@ for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
         missing="$missing $p"
 done
+# The release ships the source of the C library that its programs are
+# linked with, which Debian's mirror serves for its newest version only: the
+# library is brought to the version that apt would install.
+if [ "${1-}" = --ci ]; then
+    for p in libc6-dev; do
+        installed=$(dpkg-query -W -f='${Version}' "$p" 2>/dev/null || true)
+        candidate=$(apt-cache policy "$p" 2>/dev/null | sed -n 's/^ *Candidate: //p')
+        [ -z "$installed" ] || [ -z "$candidate" ] || [ "$candidate" = "(none)" ] ||
+            [ "$installed" = "$candidate" ] || missing="$missing $p"
+    done
+fi
 [ -n "$missing" ] || exit 0
 
 sudo=

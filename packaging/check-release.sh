@@ -12,8 +12,9 @@
 # resources and in the setup program's file table. The first fault found
 # stops it with one line that names the artefact.
 # Usage: packaging/check-release.sh DIST
+#        packaging/check-release.sh --baseline PROGRAM...   that check alone
 set -euo pipefail
-dist=$(realpath "$1")
+dist=$(realpath -m -- "$1")
 cd "$(dirname "$0")/.."
 export LC_ALL=C
 name=tally-tools
@@ -29,31 +30,20 @@ die() {
 # shellcheck source=packaging/platforms.sh
 . packaging/platforms.sh
 table=$(platforms name deb rpm archive setup) || exit 1
-# The version, from the source release's name or, in a release made from
-# a source release, the x86-64 archive's.
-version=
-for file in "$dist/$name"-*.tar.gz; do
-    file=${file##*/}
-    if [[ $file =~ ^$name-([0-9.]+)\.tar\.gz$ || $file =~ ^$name-([0-9.]+)-linux-x86_64\.tar\.gz$ ]]; then
-        version=${BASH_REMATCH[1]}
-    fi
-done
-[[ -n $version ]] || die "$dist: no source release nor x86-64 archive to take the version from"
-
 # What a Linux program may need of the system: at most what every supported
 # release of every distribution has, glibc 2.28 and GCC 8's libraries.
 check_baseline() {
-    local program=$1 need most
+    local program=$1 label=$2 need most
     while read -r need; do
         case $need in
         GLIBC_*) most=GLIBC_2.28 ;;
         GLIBCXX_*) most=GLIBCXX_3.4.25 ;;
         CXXABI_*) most=CXXABI_1.3.11 ;;
         GCC_*) most=GCC_8.0.0 ;;
-        *) die "$program: needs $need, which is of no library of the baseline" ;;
+        *) die "$label: needs $need, which is of no library of the baseline" ;;
         esac
         [[ $(printf '%s\n' "$need" "$most" | sort -V | tail -1) == "$most" ]] ||
-            die "$program: needs $need, beyond $most"
+            die "$label: needs $need, beyond $most"
     done < <(readelf -VW "$program" | sed -n 's/.* Name: \([A-Z]*_[0-9.]*\) .*/\1/p')
 }
 
@@ -62,24 +52,24 @@ check_baseline() {
 # as the configured build found, where that build is at hand (Debian's
 # armhf C library, for one, has no start-up file for it).
 check_static() {
-    local platform=$1 program=$2 link=any headers info=build/dist-$1/release-info
+    local platform=$1 program=$2 label=$3 link=any headers info=build/dist-$1/release-info
     [[ ! -f $info ]] || link=$(sed -n 's/^link=//p' "$info")
     headers=$(readelf -hldW "$program")
-    ! grep -qE 'INTERP|NEEDED' <<<"$headers" || die "$program: not static"
+    ! grep -qE 'INTERP|NEEDED' <<<"$headers" || die "$label: not static"
     if [[ $link == any ]]; then
         link=static
         ! grep -q 'Type: *DYN' <<<"$headers" || link=static-pie
     fi
     case $link in
     static-pie)
-        grep -q 'Type: *DYN' <<<"$headers" || die "$program: not PIE"
-        grep -q 'GNU_RELRO' <<<"$headers" || die "$program: no RELRO"
-        grep -q 'FLAGS.*BIND_NOW' <<<"$headers" || die "$program: no immediate binding"
+        grep -q 'Type: *DYN' <<<"$headers" || die "$label: not PIE"
+        grep -q 'GNU_RELRO' <<<"$headers" || die "$label: no RELRO"
+        grep -q 'FLAGS.*BIND_NOW' <<<"$headers" || die "$label: no immediate binding"
         ;;
-    static) grep -q 'Type: *EXEC' <<<"$headers" || die "$program: not an executable" ;;
+    static) grep -q 'Type: *EXEC' <<<"$headers" || die "$label: not an executable" ;;
     *) die "build/dist-$platform: linked $link, not static" ;;
     esac
-    check_baseline "$program"
+    check_baseline "$program" "$label"
 }
 
 # The source packages and versions that notices name, one "NAME VERSION" a
@@ -113,7 +103,7 @@ check_archive() {
     dir=$work/$(basename "$file" .tar.gz)
     for program in "${programs[@]}"; do
         [[ -f $dir/share/man/man1/$program.1.gz ]] || die "$(basename "$file"): no page of $program"
-        check_static "$platform" "$dir/bin/$program"
+        check_static "$platform" "$dir/bin/$program" "$(basename "$file"): $program"
     done
     [[ -f $dir/share/doc/$name/LICENSE ]] || die "$(basename "$file"): no LICENSE"
     check_notices "$(basename "$file")" "$dir/share/doc/$name/THIRD-PARTY-NOTICES"
@@ -178,7 +168,8 @@ check_rpm() {
     expected=$(for program in "${programs[@]}"; do
         printf '/usr/bin/%s\n/usr/share/man/man1/%s.1.gz\n' "$program" "$program"
     done
-    printf '/usr/share/doc/tally-tools\n/usr/share/doc/tally-tools/%s\n' LICENSE THIRD-PARTY-NOTICES)
+    echo /usr/share/doc/tally-tools
+    printf '/usr/share/doc/tally-tools/%s\n' LICENSE THIRD-PARTY-NOTICES)
     [[ $(rpm -qpl "$file" | sort) == "$(sort <<<"$expected")" ]] ||
         die "$base: files are not the programs, their pages, the licence and the notices"
     for path in LICENSE THIRD-PARTY-NOTICES; do
@@ -275,6 +266,23 @@ check_sources() {
         done < <(awk '/^Checksums-Sha256:/ { on = 1; next } on && /^ / { print $3, $2, $1; next } on { exit }' "$dsc")
     done
 }
+
+if [[ $1 == --baseline ]]; then
+    for program in "${@:2}"; do
+        check_baseline "$program" "$program"
+    done
+    exit 0
+fi
+# The version, from the source release's name or, in a release made from
+# a source release, the x86-64 archive's.
+version=
+for file in "$dist/$name"-*.tar.gz; do
+    file=${file##*/}
+    if [[ $file =~ ^$name-([0-9.]+)\.tar\.gz$ || $file =~ ^$name-([0-9.]+)-linux-x86_64\.tar\.gz$ ]]; then
+        version=${BASH_REMATCH[1]}
+    fi
+done
+[[ -n $version ]] || die "$dist: no source release nor x86-64 archive to take the version from"
 
 while read -r platform deb rpm archive setup; do
     [[ $archive != - ]] || continue

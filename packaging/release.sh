@@ -166,7 +166,7 @@ for line in "${platforms[@]}"; do
 done
 
 # A release that fails a check of its artefacts is not made.
-packaging/check-release.sh "$stage/out" || die 'the artefacts fail their checks'
+packaging/check-release.sh "$stage/out" >/dev/null || exit 1
 (cd "$stage/out" && sha256sum -- * >"$stage/SHA256SUMS" && mv "$stage/SHA256SUMS" .)
 if [[ -n $key ]]; then
     gpg --batch --yes --quiet --no-auto-check-trustdb --local-user "$key" --armor --detach-sign \
