@@ -71,12 +71,10 @@ done
 # linked with, which Debian's mirror serves for its newest version only: the
 # library is brought to the version that apt would install.
 if [ "${1-}" = --ci ]; then
-    for p in libc6-dev; do
-        installed=$(dpkg-query -W -f='${Version}' "$p" 2>/dev/null || true)
-        candidate=$(apt-cache policy "$p" 2>/dev/null | sed -n 's/^ *Candidate: //p')
-        [ -z "$installed" ] || [ -z "$candidate" ] || [ "$candidate" = "(none)" ] ||
-            [ "$installed" = "$candidate" ] || missing="$missing $p"
-    done
+    installed=$(dpkg-query -W -f='${Version}' libc6-dev 2>/dev/null || true)
+    candidate=$(apt-cache policy libc6-dev 2>/dev/null | sed -n 's/^ *Candidate: //p')
+    [ -z "$installed" ] || [ -z "$candidate" ] || [ "$candidate" = "(none)" ] ||
+        [ "$installed" = "$candidate" ] || missing="$missing libc6-dev"
 fi
 [ -n "$missing" ] || exit 0
 
