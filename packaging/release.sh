@@ -126,7 +126,7 @@ mapfile -t wanted < <(for line in "${platforms[@]}"; do
     awk -F'\t' '$5 ~ /LGPL/ { print $3 "=" $4 }' "build/dist-$platform/notices/libraries"
 done | sort -u)
 if ((${#wanted[@]} > 0)); then
-    packaging/sources.sh "$sources" "${wanted[@]}" || die 'cannot fetch the source packages'
+    packaging/sources.sh "$sources" "${wanted[@]}" || exit 1
 fi
 for line in "${platforms[@]}"; do
     read -r platform _ <<<"$line"
