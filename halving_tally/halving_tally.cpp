@@ -23,14 +23,33 @@ try {
     int read_error = std::ferror(stdin) ? errno : 0;
     auto const first_charge = static_cast<std::int32_t>(first_cost);
 
-    // The cost table is an open-addressing hash table with linear probing.
-    // Each slot packs a key (high half) with its charge (low half); a charge
-    // of 0 marks an empty slot, and a key charged 0 counts as never seen
-    // anyway. The hash is drawn afresh for each run, so that no fixed set of
-    // keys collides on every run; the output never depends on it. The seed
-    // is the clocks and where address-space randomisation put the stack and
-    // the library's data: unlike the system's entropy source, which a
-    // sandbox may deny, none of them can fail.
+    // A key's charge depends only on how often it has come up: the first
+    // cost, then half the last charge, never below 1. After 31 visits that
+    // is 1 for every first cost (2^31 - 1 takes the longest), and a
+    // negative first cost gives 1 from the second visit on, so a count of
+    // visits that stops at 31 gives every charge from a table. A first cost
+    // of 0 charges 0 and stores nothing: the key counts as never seen.
+    constexpr int count_bits = 5;
+    constexpr std::uint32_t count_mask = (std::uint32_t{1} << count_bits) - 1;
+    constexpr std::uint32_t last_count = 31;
+    std::array<std::int32_t, last_count + 1> charges{0, first_charge};
+    for (std::uint32_t n = 2; n <= last_count; ++n)
+        charges[n] = std::max(charges[n - 1] >> 1, std::int32_t{1});
+
+    // The cost table is an open-addressing hash table with linear probing
+    // over h, a bijective 32-bit hash of the key, so that h stands for the
+    // key. In a table of 2^b slots a key's home slot is the top b bits of
+    // h, and its slot holds the other 32 - b bits, the distance d from the
+    // home slot (b - 5 bits) and the count (5 bits); a count of 0 marks an
+    // empty slot. The slot at p thus gives back h: its home is p - d, and
+    // the home followed by the stored bits is h. A table grows when three
+    // quarters of it are used, or when a key would land further from home
+    // than its distance field holds, which only happens in tables of a few
+    // thousand slots. The hash is drawn afresh for each run, so that no
+    // fixed set of keys collides on every run; the output never depends on
+    // it. The seed is the clocks and where address-space randomisation put
+    // the stack and the library's data: unlike the system's entropy source,
+    // which a sandbox may deny, none of them can fail.
     auto const ticks = [](auto clock) {
         return static_cast<std::uint64_t>(clock.now().time_since_epoch().count());
     };
@@ -44,51 +63,101 @@ try {
         z = (z ^ z >> 27) * 0x94d049bb133111eb;
         return z ^ z >> 31;
     };
-    std::uint64_t const mul = draw() | 1;
-    std::uint64_t const mix = draw() | 1;
-    auto const hash = [mul, mix](std::uint64_t key) {
-        auto const x = mul * key;
-        return (x ^ x >> 32) * mix;
+    auto const salt = static_cast<std::uint32_t>(draw());
+    auto const mul = static_cast<std::uint32_t>(draw()) | 1;
+    // Each step is a bijection of 32-bit words: xor, multiplication by an
+    // odd number, xor with a right shift.
+    auto const hash = [salt, mul](std::uint32_t key) {
+        auto x = (key ^ salt) * mul;
+        x = (x ^ x >> 16) * 0x7feb352d;
+        x = (x ^ x >> 15) * 0x846ca68b;
+        return x ^ x >> 16;
     };
-    using Table = std::vector<std::uint64_t>;
-    // A key's first slot is the top bits of its hash, so keys in the order
-    // of their hash's top bits visit the table from one end to the other,
-    // whatever its size.
-    auto const home = [hash](Table const& table, std::uint64_t key) {
-        return static_cast<std::size_t>(hash(key) >> (64 - std::countr_zero(table.size())));
+    using Table = std::vector<std::uint32_t>;
+    auto const bits = [](Table const& table) { return std::countr_zero(table.size()); };
+    // Keys in the order of their hash's top bits visit the table from one
+    // end to the other, whatever its size.
+    auto const home = [](Table const& table, int b, std::uint32_t h) {
+        return static_cast<std::size_t>(std::uint64_t{h} >> (32 - b)) & (table.size() - 1);
     };
-    // The slot that holds a key, or the empty slot where it would go.
-    auto const find = [home](Table const& table, std::uint64_t key) {
-        auto i = home(table, key);
-        while (table[i] != 0 && table[i] >> 32 != key)
-            i = (i + 1) & (table.size() - 1);
-        return i;
+    // Where h goes in a table: its slot, or the empty slot where it would
+    // go; the distance from home; and the slot's bits above the count that
+    // stand for h there. A distance that the field cannot hold means that
+    // h is not in the table and cannot go in.
+    struct Place {
+        std::size_t slot;
+        std::uint32_t distance;
+        std::uint32_t tag;
+    };
+    auto const find = [home](Table const& table, int b, std::uint32_t h) {
+        auto const distance_bits = b - count_bits;
+        auto const rest = static_cast<std::uint32_t>(h & ((std::uint64_t{1} << (32 - b)) - 1));
+        auto const first = home(table, b, h);
+        for (std::uint32_t d = 0; d < std::uint32_t{1} << distance_bits; ++d) {
+            auto const i = (first + d) & (table.size() - 1);
+            auto const tag = rest << distance_bits | d;
+            if (table[i] == 0 || table[i] >> count_bits == tag)
+                return Place{i, d, tag};
+        }
+        return Place{0, std::uint32_t{1} << distance_bits, 0};
     };
     Table slots(1024);
     std::size_t used = 0;
-    // Charges a key, and returns what it was charged last and now.
-    auto const visit = [&](std::uint64_t key) {
-        auto const i = find(slots, key);
-        auto const old = static_cast<std::int32_t>(static_cast<std::uint32_t>(slots[i]));
-        auto const charge = old == 0 ? first_charge : std::max(old >> 1, std::int32_t{1});
-        bool const inserted = slots[i] == 0 && charge != 0;
-        if (charge != 0)
-            slots[i] = key << 32 | static_cast<std::uint32_t>(charge);
-        if (inserted && ++used > slots.size() / 4 * 3) {
-            // Small tables grow fourfold, which saves rehashing and fresh
-            // pages; large ones only double, so memory stays close to what
-            // the keys need. On a 32-bit system the next size can be more
-            // than a vector may hold, which is running out of memory too.
-            std::size_t const factor = slots.size() < std::size_t{1} << 20 ? 4 : 2;
-            if (slots.size() > slots.max_size() / factor)
+    // Small tables grow fourfold, which saves rehashing and fresh pages;
+    // large ones only double, so memory stays close to what the keys need.
+    // A table of 2^32 slots is as large as a 32-bit hash allows, and on a
+    // 32-bit system the next size can be more than a vector may hold: both
+    // are running out of memory too.
+    auto const grow = [&] {
+        auto const b = bits(slots);
+        for (int more = b < 20 ? 2 : 1;; ++more) {
+            if (b + more > 32 || slots.size() > slots.max_size() >> more)
                 throw std::bad_alloc();
-            Table grown(slots.size() * factor);
-            for (auto const slot : slots)
-                if (slot != 0)
-                    grown[find(grown, slot >> 32)] = slot;
-            slots.swap(grown);
+            Table grown(slots.size() << more);
+            bool fits = true;
+            for (std::size_t p = 0; p < slots.size() && fits; ++p) {
+                auto const slot = slots[p];
+                if (slot == 0)
+                    continue;
+                auto const distance_bits = b - count_bits;
+                auto const d = slot >> count_bits & ((std::uint32_t{1} << distance_bits) - 1);
+                auto const start = (p - d) & (slots.size() - 1);
+                auto const h = static_cast<std::uint32_t>(
+                    std::uint64_t{start} << (32 - b) | slot >> (count_bits + distance_bits));
+                auto const place = find(grown, b + more, h);
+                fits = place.distance < std::uint32_t{1} << (b + more - count_bits);
+                if (fits)
+                    grown[place.slot] = place.tag << count_bits | (slot & count_mask);
+            }
+            if (fits) {
+                slots.swap(grown);
+                return;
+            }
         }
-        return std::array{old, charge};
+    };
+    // Charges a key, and returns what it was charged last and now.
+    auto const visit = [&](std::uint32_t key) {
+        if (first_charge == 0)
+            return std::array<std::int32_t, 2>{0, 0};
+        auto const h = hash(key);
+        for (;;) {
+            auto const b = bits(slots);
+            auto const place = find(slots, b, h);
+            if (place.distance == std::uint32_t{1} << (b - count_bits) ||
+                (slots[place.slot] == 0 && used + 1 > slots.size() / 4 * 3)) {
+                grow();
+                continue;
+            }
+            auto& slot = slots[place.slot];
+            if (slot == 0) {
+                ++used;
+                slot = place.tag << count_bits;
+            }
+            auto const n = slot & count_mask;
+            if (n < last_count)
+                ++slot;
+            return std::array{charges[n], charges[slot & count_mask]};
+        }
     };
 
     // A key's charge depends only on how often it came up before, and the
@@ -96,7 +165,7 @@ try {
     // are read in batches, and once the table is larger than the caches a
     // batch is charged grouped by the part of the table that its keys' slots
     // lie in, which turns random visits into a sweep. A batch and its
-    // grouped copy take 512 KiB, or an eighth of the table's bytes once
+    // grouped copy take 512 KiB, or a quarter of the table's bytes once
     // that is more.
     constexpr std::size_t least_batch = 65536;
     constexpr int fraction_shift = 3;
@@ -139,8 +208,8 @@ try {
         // A table that fits in a cache gains nothing from the order.
         bool const sweep = slots.size() >= std::size_t{1} << 17;
         if (sweep) {
-            auto const group = [hash](std::uint64_t k) {
-                return static_cast<std::size_t>(hash(k) >> (64 - group_bits));
+            auto const group = [hash](std::uint32_t k) {
+                return static_cast<std::size_t>(hash(k) >> (32 - group_bits));
             };
             std::fill(starts.begin(), starts.end(), 0);
             for (std::size_t j = 0; j < n; ++j)
@@ -153,7 +222,7 @@ try {
         for (std::size_t j = 0; j < n; ++j) {
 #if defined(__GNUC__)
             if (j + 16 < n)
-                __builtin_prefetch(&slots[home(slots, keys[j + 16])]);
+                __builtin_prefetch(&slots[home(slots, bits(slots), hash(keys[j + 16]))]);
 #endif
             total += static_cast<std::uint64_t>(std::int64_t{visit(keys[j])[1]});
         }

@@ -191,4 +191,45 @@ TEST(HalvingTally, GrownBatchEdges)
     });
 }
 
+// A key's charge follows from how often it came up; the charge stops
+// halving at 1, at the 31st visit for a first cost of 2^31 - 1 and sooner
+// for smaller ones. Keys visited more often than that, for first costs
+// that reach 1 at different visits, among keys visited less often.
+TEST(HalvingTally, ManyVisits)
+{
+    std::vector<std::string> inputs;
+    for (std::string const cost : {"2147483647", "1073741824", "1073741823", "65536", "3", "2",
+                                   "1", "-5", "4294967295", "2147483648", "-2147483648"}) {
+        std::string keys;
+        int n = 0;
+        for (int visit = 0; visit < 45; ++visit)
+            for (int key = 0; key <= visit % 7; ++key, ++n)
+                keys += ' ' + std::to_string(key * 1000003 - 7);
+        inputs.push_back(std::to_string(n) + ' ' + cost + keys);
+    }
+    expect_model_answers(inputs);
+}
+
+// A small table holds a key's distance from its home slot in few bits, and
+// grows when a key would land further away; a full small table has long
+// runs of keys, many of which share a home slot, and so do keys that its
+// growth then spreads over a larger table. The counts are just below, at
+// and just above where tables of 1024 and 4096 slots grow, with each key
+// visited three times; the hash is drawn anew for each run, so each input
+// runs several times.
+TEST(HalvingTally, SmallTablesAtTheirLimits)
+{
+    std::vector<std::string> inputs;
+    for (int const distinct : {700, 767, 768, 769, 2900, 3071, 3072, 3073}) {
+        std::string keys;
+        for (int visit = 0; visit < 3; ++visit)
+            for (int key = 0; key < distinct; ++key)
+                keys += ' ' + std::to_string((key * 7919 + visit * 104729) % distinct * 65537);
+        auto const input = std::to_string(3 * distinct) + " 40" + keys;
+        for (int run = 0; run < 4; ++run)
+            inputs.push_back(input);
+    }
+    expect_model_answers(inputs);
+}
+
 } // namespace
