@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <new>
 #include <numeric>
@@ -34,7 +35,7 @@ try {
     constexpr std::uint32_t last_count = 31;
     std::array<std::int32_t, last_count + 1> charges{0, first_charge};
     for (std::uint32_t n = 2; n <= last_count; ++n)
-        charges[n] = std::max(charges[n - 1] >> 1, std::int32_t{1});
+        charges.at(n) = std::max(charges.at(n - 1) >> 1, std::int32_t{1});
 
     // The cost table is an open-addressing hash table with linear probing
     // over h, a bijective 32-bit hash of the key, so that h stands for the
@@ -53,9 +54,9 @@ try {
     auto const ticks = [](auto clock) {
         return static_cast<std::uint64_t>(clock.now().time_since_epoch().count());
     };
+    auto const where = [](void const* p) { return std::uint64_t{std::hash<void const*>{}(p)}; };
     std::uint64_t seed = ticks(std::chrono::system_clock{}) ^ ticks(std::chrono::steady_clock{}) ^
-                         std::bit_cast<std::uintptr_t>(&count) ^
-                         std::rotl(std::uint64_t{std::bit_cast<std::uintptr_t>(&std::cin)}, 32);
+                         where(&count) ^ std::rotl(where(&std::cin), 32);
     // splitmix64: each call gives 64 well-mixed bits of the seed.
     auto const draw = [&seed] {
         auto z = seed += 0x9e3779b97f4a7c15;
@@ -74,7 +75,6 @@ try {
         return x ^ x >> 16;
     };
     using Table = std::vector<std::uint32_t>;
-    auto const bits = [](Table const& table) { return std::countr_zero(table.size()); };
     // Keys in the order of their hash's top bits visit the table from one
     // end to the other, whatever its size.
     auto const home = [](Table const& table, int b, std::uint32_t h) {
@@ -101,7 +101,8 @@ try {
         }
         return Place{0, std::uint32_t{1} << distance_bits, 0};
     };
-    Table slots(1024);
+    int table_bits = 10;
+    Table slots(std::size_t{1} << table_bits);
     std::size_t used = 0;
     // Small tables grow fourfold, which saves rehashing and fresh pages;
     // large ones only double, so memory stays close to what the keys need.
@@ -109,9 +110,9 @@ try {
     // 32-bit system the next size can be more than a vector may hold: both
     // are running out of memory too.
     auto const grow = [&] {
-        auto const b = bits(slots);
+        auto const b = table_bits;
         for (int more = b < 20 ? 2 : 1;; ++more) {
-            if (b + more > 32 || slots.size() > slots.max_size() >> more)
+            if (more > 32 - b || slots.size() > slots.max_size() >> more)
                 throw std::bad_alloc();
             Table grown(slots.size() << more);
             bool fits = true;
@@ -122,8 +123,8 @@ try {
                 auto const distance_bits = b - count_bits;
                 auto const d = slot >> count_bits & ((std::uint32_t{1} << distance_bits) - 1);
                 auto const start = (p - d) & (slots.size() - 1);
-                auto const h = static_cast<std::uint32_t>(
-                    std::uint64_t{start} << (32 - b) | slot >> (count_bits + distance_bits));
+                auto const h = static_cast<std::uint32_t>(std::uint64_t{start} << (32 - b) |
+                                                          slot >> (count_bits + distance_bits));
                 auto const place = find(grown, b + more, h);
                 fits = place.distance < std::uint32_t{1} << (b + more - count_bits);
                 if (fits)
@@ -131,6 +132,7 @@ try {
             }
             if (fits) {
                 slots.swap(grown);
+                table_bits = b + more;
                 return;
             }
         }
@@ -141,7 +143,7 @@ try {
             return std::array<std::int32_t, 2>{0, 0};
         auto const h = hash(key);
         for (;;) {
-            auto const b = bits(slots);
+            auto const b = table_bits;
             auto const place = find(slots, b, h);
             if (place.distance == std::uint32_t{1} << (b - count_bits) ||
                 (slots[place.slot] == 0 && used + 1 > slots.size() / 4 * 3)) {
@@ -156,7 +158,7 @@ try {
             auto const n = slot & count_mask;
             if (n < last_count)
                 ++slot;
-            return std::array{charges[n], charges[slot & count_mask]};
+            return std::array{charges.at(n), charges.at(slot & count_mask)};
         }
     };
 
@@ -222,7 +224,7 @@ try {
         for (std::size_t j = 0; j < n; ++j) {
 #if defined(__GNUC__)
             if (j + 16 < n)
-                __builtin_prefetch(&slots[home(slots, bits(slots), hash(keys[j + 16]))]);
+                __builtin_prefetch(&slots[home(slots, table_bits, hash(keys[j + 16]))]);
 #endif
             total += static_cast<std::uint64_t>(std::int64_t{visit(keys[j])[1]});
         }

@@ -198,8 +198,8 @@ TEST(HalvingTally, GrownBatchEdges)
 TEST(HalvingTally, ManyVisits)
 {
     std::vector<std::string> inputs;
-    for (std::string const cost : {"2147483647", "1073741824", "1073741823", "65536", "3", "2",
-                                   "1", "-5", "4294967295", "2147483648", "-2147483648"}) {
+    for (std::string const cost : {"2147483647", "1073741824", "1073741823", "65536", "3", "2", "1",
+                                   "-5", "4294967295", "2147483648", "-2147483648"}) {
         std::string keys;
         int n = 0;
         for (int visit = 0; visit < 45; ++visit)
