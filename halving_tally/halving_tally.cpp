@@ -11,6 +11,7 @@
 #include <iostream>
 #include <new>
 #include <numeric>
+#include <tuple>
 #include <vector>
 
 int main()
@@ -33,7 +34,8 @@ try {
     constexpr int count_bits = 5;
     constexpr std::uint32_t count_mask = (std::uint32_t{1} << count_bits) - 1;
     constexpr std::uint32_t last_count = 31;
-    std::array<std::int32_t, last_count + 1> charges{0, first_charge};
+    std::array<std::int32_t, 32> charges{0, first_charge};
+    static_assert(std::tuple_size_v<decltype(charges)> == last_count + 1);
     for (std::uint32_t n = 2; n <= last_count; ++n)
         charges.at(n) = std::max(charges.at(n - 1) >> 1, std::int32_t{1});
 
@@ -84,11 +86,6 @@ try {
     // go; the distance from home; and the slot's bits above the count that
     // stand for h there. A distance that the field cannot hold means that
     // h is not in the table and cannot go in.
-    struct Place {
-        std::size_t slot;
-        std::uint32_t distance;
-        std::uint32_t tag;
-    };
     auto const find = [home](Table const& table, int b, std::uint32_t h) {
         auto const distance_bits = b - count_bits;
         auto const rest = static_cast<std::uint32_t>(h & ((std::uint64_t{1} << (32 - b)) - 1));
@@ -97,9 +94,9 @@ try {
             auto const i = (first + d) & (table.size() - 1);
             auto const tag = rest << distance_bits | d;
             if (table[i] == 0 || table[i] >> count_bits == tag)
-                return Place{i, d, tag};
+                return std::tuple{i, d, tag};
         }
-        return Place{0, std::uint32_t{1} << distance_bits, 0};
+        return std::tuple{std::size_t{0}, std::uint32_t{1} << distance_bits, std::uint32_t{0}};
     };
     int table_bits = 10;
     Table slots(std::size_t{1} << table_bits);
@@ -125,10 +122,10 @@ try {
                 auto const start = (p - d) & (slots.size() - 1);
                 auto const h = static_cast<std::uint32_t>(std::uint64_t{start} << (32 - b) |
                                                           slot >> (count_bits + distance_bits));
-                auto const place = find(grown, b + more, h);
-                fits = place.distance < std::uint32_t{1} << (b + more - count_bits);
+                auto const [i, distance, tag] = find(grown, b + more, h);
+                fits = distance < std::uint32_t{1} << (b + more - count_bits);
                 if (fits)
-                    grown[place.slot] = place.tag << count_bits | (slot & count_mask);
+                    grown[i] = tag << count_bits | (slot & count_mask);
             }
             if (fits) {
                 slots.swap(grown);
@@ -144,16 +141,16 @@ try {
         auto const h = hash(key);
         for (;;) {
             auto const b = table_bits;
-            auto const place = find(slots, b, h);
-            if (place.distance == std::uint32_t{1} << (b - count_bits) ||
-                (slots[place.slot] == 0 && used + 1 > slots.size() / 4 * 3)) {
+            auto const [i, distance, tag] = find(slots, b, h);
+            if (distance == std::uint32_t{1} << (b - count_bits) ||
+                (slots[i] == 0 && used + 1 > slots.size() / 4 * 3)) {
                 grow();
                 continue;
             }
-            auto& slot = slots[place.slot];
+            auto& slot = slots[i];
             if (slot == 0) {
                 ++used;
-                slot = place.tag << count_bits;
+                slot = tag << count_bits;
             }
             auto const n = slot & count_mask;
             if (n < last_count)

@@ -205,7 +205,7 @@ TEST(HalvingTally, ManyVisits)
         for (int visit = 0; visit < 45; ++visit)
             for (int key = 0; key <= visit % 7; ++key, ++n)
                 keys += ' ' + std::to_string(key * 1000003 - 7);
-        inputs.push_back(std::to_string(n) + ' ' + cost + keys);
+        inputs.push_back(std::to_string(n).append(" ").append(cost).append(keys));
     }
     expect_model_answers(inputs);
 }
@@ -225,7 +225,7 @@ TEST(HalvingTally, SmallTablesAtTheirLimits)
         for (int visit = 0; visit < 3; ++visit)
             for (int key = 0; key < distinct; ++key)
                 keys += ' ' + std::to_string((key * 7919 + visit * 104729) % distinct * 65537);
-        auto const input = std::to_string(3 * distinct) + " 40" + keys;
+        auto const input = std::to_string(3 * distinct).append(" 40").append(keys);
         for (int run = 0; run < 4; ++run)
             inputs.push_back(input);
     }

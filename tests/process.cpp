@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <spawn.h>
 #if defined(__linux__)
 #include <linux/audit.h>
@@ -48,10 +49,10 @@ constexpr std::uint32_t audit_arch = 0;
 // inside the process, and posix_spawn runs no code of the caller's there.
 constexpr std::string_view restrict_flag = "--restrict";
 
-[[noreturn]] void restrict_and_exec(char** argv)
+[[noreturn]] void restrict_and_exec(std::span<char*> args)
 {
-    int const error = std::atoi(argv[2]);
-    int const descriptors = std::atoi(argv[3]);
+    int const error = std::stoi(args[2]);
+    int const descriptors = std::stoi(args[3]);
 #if defined(__linux__)
     if (descriptors > 0) {
         rlimit const limit{static_cast<rlim_t>(descriptors), static_cast<rlim_t>(descriptors)};
@@ -81,8 +82,9 @@ constexpr std::string_view restrict_flag = "--restrict";
     (void)error;
     (void)descriptors;
 #endif
-    execv(argv[4], argv + 4);
-    std::perror(argv[4]);
+    auto const command = args.subspan(4);
+    execv(command[0], command.data());
+    std::perror(command[0]);
     _exit(127);
 }
 
@@ -450,8 +452,9 @@ std::string write_error(Program const& program, int error)
 
 int main(int argc, char** argv)
 {
-    if (argc > 4 && argv[1] == restrict_flag)
-        restrict_and_exec(argv);
+    std::span<char*> const args(argv, static_cast<std::size_t>(argc));
+    if (args.size() > 4 && args[1] == restrict_flag)
+        restrict_and_exec(args);
     testing::InitGoogleTest(&argc, argv);
     testing::AddGlobalTestEnvironment(new Setup);
     return RUN_ALL_TESTS();
