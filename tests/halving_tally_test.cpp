@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -104,9 +105,11 @@ TEST(HalvingTally, NoEntropyNeeded)
     std::vector<Call> calls{Call{.getrandom_error = EPERM}};
     // A dynamic linker needs descriptors to open the libraries with; qemu
     // keeps the program's file open, besides the standard three.
+    bool const qemu =
+        !tested::launcher.empty() &&
+        std::string_view(tested::launcher[0]).find("/qemu-") != std::string_view::npos;
     if (!dynamically_linked(tally))
-        calls.push_back(
-            Call{.getrandom_error = ENOSYS, .descriptors = tested::launcher.empty() ? 3 : 4});
+        calls.push_back(Call{.getrandom_error = ENOSYS, .descriptors = qemu ? 4 : 3});
     for (auto const& call : calls) {
         SCOPED_TRACE(testing::Message() << "getrandom fails with " << call.getrandom_error
                                         << ", descriptors " << call.descriptors);
