@@ -103,21 +103,23 @@ TEST(HalvingTally, NoEntropyNeeded)
         GTEST_SKIP() << "getrandom can be denied only to programs that the tests start natively "
                         "on Linux, or through qemu";
     std::vector<Call> calls{Call{.getrandom_error = EPERM}};
-    // A dynamic linker needs descriptors to open the libraries with; qemu
-    // keeps the program's file open, besides the standard three.
+    // A dynamic linker needs descriptors to open the libraries with, so
+    // only a static program started directly, or by qemu, which keeps the
+    // program's file open besides the standard three, can be left none.
     bool const qemu =
         !tested::launcher.empty() &&
         std::string_view(tested::launcher[0]).find("/qemu-") != std::string_view::npos;
-    if (!dynamically_linked(tally))
+    bool const spare = !dynamically_linked(tally) && (tested::launcher.empty() || qemu);
+    if (spare)
         calls.push_back(Call{.getrandom_error = ENOSYS, .descriptors = qemu ? 4 : 3});
     for (auto const& call : calls) {
         SCOPED_TRACE(testing::Message() << "getrandom fails with " << call.getrandom_error
                                         << ", descriptors " << call.descriptors);
         expect_answers(tally, {{"5 10 7 7 7 7 7", "19"}, {"4 6 1 2 1 2", "18"}}, call);
     }
-    if (dynamically_linked(tally))
-        GTEST_SKIP() << "a dynamically linked program needs descriptors to start: only getrandom "
-                        "was denied";
+    if (!spare)
+        GTEST_SKIP() << "a dynamically linked program or launcher needs descriptors to start: only "
+                        "getrandom was denied";
 }
 
 TEST(HalvingTally, CountsOfZeroAndBelow)
