@@ -82,9 +82,10 @@ TEST(HalvingTally, OutOfMemory)
     Call const limited{.address_space_kib = 16384};
     // 16 MiB are plenty for the program and a small table...
     expect_answers(tally, {{"3 10 7 7 8", "25"}}, limited);
-    // ...but not for a million keys.
-    std::string keys = "1000000 5";
-    for (int i = 0; i < 1000000; ++i)
+    // ...but not for the 16 MiB table of four million keys, even where a
+    // batch of keys stays small (on a 32-bit system).
+    std::string keys = "4000000 5";
+    for (int i = 0; i < 4000000; ++i)
         keys += ' ' + std::to_string(i);
     auto call = limited;
     call.in = from::File{keys};
