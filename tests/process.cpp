@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <span>
@@ -55,6 +56,14 @@ constexpr std::string_view restrict_flag = "--restrict";
     int const descriptors = std::stoi(args[3]);
 #if defined(__linux__)
     if (descriptors > 0) {
+        // Descriptors inherited from whatever started the tests would take
+        // the places that the limit leaves.
+        std::vector<int> inherited;
+        for (auto const& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+            if (auto const fd = std::stoi(entry.path().filename().string()); fd > 2)
+                inherited.push_back(fd);
+        for (int const fd : inherited)
+            close(fd);
         rlimit const limit{static_cast<rlim_t>(descriptors), static_cast<rlim_t>(descriptors)};
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0) {
             std::perror("setrlimit");
