@@ -30,12 +30,12 @@ die() {
     exit 1
 }
 
-# The archives that gave members, in the map's first section.
+# The archives that gave members: the map's first section lists each
+# member as ARCHIVE(MEMBER) at the start of a line, which no other line of
+# a map is, whatever language the linker writes its headings in.
 mapfile -t archives < <(for map in "$@"; do
-    awk '/^Archive member included/ { on = 1; next }
-        on && /^\/[^ (]*\.a\(/ { sub(/\(.*/, ""); print }
-        on && /^(Merging|Removed|Discarded|Allocating|Memory|Linker)/ { exit }' "$map"
-done | while read -r path; do realpath "$path"; done | sort -u)
+    awk '/^\/[^ (]*\.a\(/ { sub(/\(.*/, ""); print }' "$map"
+done | sort -u | while read -r path; do realpath "$path"; done | sort -u)
 ((${#archives[@]} > 0)) || die "no archive gave the link a member: $*"
 
 # Without Debian's package database (on Arch Linux, say) the notices can

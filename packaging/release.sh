@@ -24,6 +24,7 @@ cd "$(dirname "$0")/.."
 # formats from the locale.
 umask 022
 export LC_ALL=C.UTF-8 TZ=UTC
+unset LANGUAGE
 
 die() {
     echo "release: $*" >&2
