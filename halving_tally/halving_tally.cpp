@@ -108,6 +108,7 @@ try {
     // are running out of memory too.
     auto const grow = [&] {
         auto const b = table_bits;
+        auto const distance_bits = b - count_bits;
         for (int more = b < 20 ? 2 : 1;; ++more) {
             if (more > 32 - b || slots.size() > slots.max_size() >> more)
                 throw std::bad_alloc();
@@ -117,7 +118,6 @@ try {
                 auto const slot = slots[p];
                 if (slot == 0)
                     continue;
-                auto const distance_bits = b - count_bits;
                 auto const d = slot >> count_bits & ((std::uint32_t{1} << distance_bits) - 1);
                 auto const start = (p - d) & (slots.size() - 1);
                 auto const h = static_cast<std::uint32_t>(std::uint64_t{start} << (32 - b) |

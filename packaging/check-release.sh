@@ -29,6 +29,8 @@ die() {
 
 # shellcheck source=packaging/platforms.sh
 . packaging/platforms.sh
+# shellcheck source=packaging/dsc.sh
+. packaging/dsc.sh
 table=$(platforms name deb rpm archive setup) || exit 1
 # What a Linux program may need of the system: at most what every supported
 # release of every distribution has, glibc 2.28 and GCC 8's libraries.
@@ -89,7 +91,7 @@ check_notices() {
         grep -qE "^==== /usr/share/doc/[^ ]+/copyright|^ /usr/share/doc/[^ ]+/copyright, of " "$file" ||
             die "$artefact: the notices hold no copyright file of a library"
         grep -F "from $source $version, " "$file" | grep -q LGPL || continue
-        dsc=${source}_${version#*:}.dsc
+        dsc=$(dsc_name "$source" "$version")
         [[ -f $dist/$dsc ]] || die "$artefact: its notices name $dsc, which the release does not hold"
         grep -q "Relinking:" "$file" || die "$artefact: the notices do not say how to relink"
     done < <(notice_sources "$file")
@@ -263,7 +265,7 @@ check_sources() {
             else
                 grep -rqF "$sum" "$work" || die "$(basename "$dsc"): $file is neither in the release nor named in notices"
             fi
-        done < <(awk '/^Checksums-Sha256:/ { on = 1; next } on && /^ / { print $3, $2, $1; next } on { exit }' "$dsc")
+        done < <(dsc_files "$dsc")
     done
 }
 

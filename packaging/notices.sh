@@ -22,6 +22,8 @@ set -euo pipefail
 out=$1 version=$2 licence_file=$3 sources=$4
 shift 4
 here=$(dirname "$0")
+# shellcheck source=packaging/dsc.sh
+. "$here/dsc.sh"
 mkdir -p "$out"
 export LC_ALL=C
 
@@ -117,10 +119,10 @@ packages=$(cut -f2 "$out/libraries" | sort -u)
 
 # What the notices say of the corresponding source of each LGPL library.
 corresponding_source() {
-    local name version dsc file size sum listed
+    local name version dsc file size sum
     while IFS=$'\t' read -r name version licence; do
         [[ $licence == *LGPL* ]] || continue
-        dsc=${name}_${version#*:}.dsc
+        dsc=$(dsc_name "$name" "$version")
         # Until the release has fetched them, the folder may lack them.
         if [[ $sources == - || ! -f $sources/$dsc ]]; then
             echo "  $name $version: Debian's source package $dsc and the files"
@@ -128,9 +130,7 @@ corresponding_source() {
             continue
         fi
         echo "  $name $version: Debian's source package $dsc and the files it lists:"
-        listed=$(awk '/^Checksums-Sha256:/ { on = 1; next } on && /^ / { print $3 "\t" $2 "\t" $1; next } on { exit }' \
-            "$sources/$dsc")
-        while IFS=$'\t' read -r file size sum; do
+        while read -r file size sum; do
             if [[ -f $sources/$file ]]; then
                 echo "    $file"
             else
@@ -138,7 +138,7 @@ corresponding_source() {
                 echo "      Debian's snapshot archive holds it: $size bytes, SHA-256"
                 echo "      $sum"
             fi
-        done <<<"$listed"
+        done < <(dsc_files "$sources/$dsc")
     done <<<"$sources_used"
 }
 

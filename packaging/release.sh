@@ -54,6 +54,8 @@ fi
 # The platforms released: those that platforms.txt gives an archive.
 # shellcheck source=packaging/platforms.sh
 . packaging/platforms.sh
+# shellcheck source=packaging/dsc.sh
+. packaging/dsc.sh
 table=$(platforms name deb rpm archive packages setup) || exit 1
 mapfile -t platforms < <(awk '$4 != "-"' <<<"$table")
 
@@ -135,13 +137,11 @@ for line in "${platforms[@]}"; do
     build "$platform"
 done
 for source in "${wanted[@]}"; do
-    version_wanted=${source#*=}
-    dsc=${source%%=*}_${version_wanted#*:}.dsc
+    dsc=$(dsc_name "${source%%=*}" "${source#*=}")
     cp "$sources/$dsc" "$stage/out/"
-    awk '/^Checksums-Sha256:/ { on = 1; next } on && /^ / { print $3; next } on { exit }' "$sources/$dsc" |
-        while read -r file; do
-            [[ ! -f $sources/$file ]] || cp "$sources/$file" "$stage/out/"
-        done
+    dsc_files "$sources/$dsc" | while read -r file _; do
+        [[ ! -f $sources/$file ]] || cp "$sources/$file" "$stage/out/"
+    done
 done
 
 for line in "${platforms[@]}"; do

@@ -11,6 +11,8 @@
 # their .dsc are not fetched again.
 # Usage: packaging/sources.sh DIR NAME=VERSION...
 set -euo pipefail
+# shellcheck source=packaging/dsc.sh
+. "$(dirname "$0")/dsc.sh"
 dir=$(realpath -m "$1")
 shift
 apt=$dir/apt
@@ -35,10 +37,6 @@ apt-get "${options[@]}" update >"$apt/update.log" 2>&1 ||
     die "cannot read the source indexes: $(tail -1 "$apt/update.log")"
 mapfile -t mirrors < <(awk '{ print $2 }' "$apt/sources.list" | sort -u)
 
-# The files of a .dsc: name, size, SHA-256.
-listed() {
-    awk '/^Checksums-Sha256:/ { on = 1; next } on && /^ / { print $3, $2, $1; next } on { exit }' "$1"
-}
 matches() {
     [[ -f $1 && $(stat -c %s "$1") == "$2" && $(sha256sum <"$1" | cut -d' ' -f1) == "$3" ]]
 }
@@ -62,7 +60,7 @@ fetch() {
 for wanted in "$@"; do
     name=${wanted%%=*}
     version=${wanted#*=}
-    dsc=${name}_${version#*:}.dsc
+    dsc=$(dsc_name "$name" "$version")
     mapfile -t folders < <(apt-cache "${options[@]}" showsrc "$name" 2>/dev/null |
         awk '/^Directory:/ { print $2 }' | sort -u)
     ((${#folders[@]} > 0)) || die "no source package $name in the indexes"
@@ -75,5 +73,5 @@ for wanted in "$@"; do
             continue
         fi
         matches "$dir/$file" "$size" "$sum" || die "$file does not match $dsc"
-    done < <(listed "$dir/$dsc")
+    done < <(dsc_files "$dir/$dsc")
 done
