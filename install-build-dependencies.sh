@@ -10,7 +10,7 @@
 #         platforms.txt (cross-compilers, qemu-user, MinGW-w64 and Wine),
 #         the release tools: rpmbuild, rpmlint, reprotest with faketime
 #         and disorderfs, zip, gnupg; and what installs the release as users
-#         do: dnf, zypper, pacman with makepkg, man-db. It also brings
+#         do: dnf, zypper, pacman with makepkg, man-db, zsh. It also brings
 #         libc6-dev to apt's candidate version, whose source the release
 #         can still fetch.
 set -eu
@@ -21,7 +21,7 @@ packages='cmake ninja-build g++ libgtest-dev file dpkg-dev'
 ci_packages='clang-format clang-tidy cppcheck shellcheck valgrind groff-base mandoc afl++
     lintian devscripts debootstrap git rpm rpmlint reprotest faketime disorderfs zip
     clang libc++-dev libc++abi-dev libclang-rt-dev googletest unzip man-db gnupg dnf zypper
-    pacman-package-manager makepkg libarchive-tools fakeroot'
+    pacman-package-manager makepkg libarchive-tools fakeroot zsh'
 # What each platform needs, from the table of platforms.
 # shellcheck source=packaging/platforms.sh
 . "$here/packaging/platforms.sh"
@@ -87,6 +87,7 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo=sudo
 fi
 
+echo "$me: installing$missing"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 export DEBIAN_FRONTEND=noninteractive

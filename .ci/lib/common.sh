@@ -1,0 +1,124 @@
+# shellcheck shell=bash
+# What every step starts with: the top of the checkout as the current
+# folder, a scratch folder and the users it made removed at exit, the table
+# of platforms, and the helpers that several steps share. What one step
+# makes for another (the release, its signing key, the packages of the next
+# version) is kept in build/ci, each with the commit it was made of.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+
+step=$(basename "$0")
+mapfile -t tools <programs.txt
+name=tally-tools
+dist=build/dist
+state=$PWD/build/ci
+version=$(sed -n 's/^    VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt)
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+mkdir -p "$state"
+scratch=$(mktemp -d)
+users=()
+
+die() {
+    echo "$step: $*" >&2
+    exit 1
+}
+# A job left running, with everything it started.
+kill_tree() {
+    local child
+    for child in $(pgrep -P "$1"); do
+        kill_tree "$child"
+    done
+    kill "$1" 2>/dev/null || true
+}
+cleanup() {
+    local pid user
+    for pid in $(jobs -p); do
+        kill_tree "$pid"
+    done
+    wait
+    [[ ! -d ${GNUPGHOME-} ]] || gpgconf --kill gpg-agent 2>/dev/null || true
+    for user in "${users[@]}"; do
+        userdel "$user" 2>/dev/null || true
+    done
+    rm -rf --one-file-system "$scratch"
+}
+trap cleanup EXIT
+
+# A step that needs root stops at once without it.
+need_root() {
+    ((EUID == 0)) || die 'needs root'
+}
+
+# The table of platforms, by name.
+# shellcheck source=packaging/platforms.sh
+. packaging/platforms.sh
+declare -A toolchain launcher deb_arch rpm_arch archive setup
+platforms=()
+table=$(platforms name toolchain launcher deb rpm archive setup) || exit 1
+while read -r platform file launch deb rpm arch program; do
+    [[ $launch != - ]] || launch=
+    platforms+=("$platform")
+    toolchain[$platform]=$file
+    launcher[$platform]=$launch
+    deb_arch[$platform]=$deb
+    rpm_arch[$platform]=$rpm
+    archive[$platform]=$arch
+    setup[$platform]=$program
+done <<<"$table"
+
+# The whole suite against the programs in a folder, started through a
+# launcher (a CMake list; none to start them directly).
+suite() {
+    local dir=$1 through=${2-} system=${3:-Linux} log=$scratch/suite.log
+    if ! TEST_PROGRAMS_DIR=$dir TEST_PROGRAMS_LAUNCHER=$through TEST_PROGRAMS_SYSTEM=$system \
+        cmake --workflow --preset suite >"$log" 2>&1; then
+        cat "$log"
+        die "the suite fails on $dir${through:+ through ${through//;/ }}"
+    fi
+    echo "suite: $(grep -E '^[0-9]+% tests passed' "$log"): $dir${through:+ through ${through//;/ }}"
+}
+
+# The lines of one README block, the one that opens with "```sh TAG". Their
+# version must be the project's.
+readme_lines() {
+    local lines found
+    lines=$(awk -v tag="$1" '$0 == "```sh " tag { on = 1; next } on && /^```$/ { exit } on' README.md)
+    [[ -n $lines ]] || die "README.md: no block sh $1"
+    while read -r found; do
+        [[ $found == "$version" ]] || die "README.md: block sh $1 names version $found, not $version"
+    done < <(grep -oE '[0-9]+\.[0-9]+\.[0-9]+' <<<"$lines" | sort -u)
+    printf '%s\n' "$lines"
+}
+
+# A new user of this run, named in $user and removed at its end, with a
+# login shell (bash by default) and a home made from a skeleton folder (an
+# empty one by default).
+new_user() {
+    local home=$1 shell=${2:-/bin/bash} skel=${3:-$scratch/skel}
+    user=tally-ci-$$-${#users[@]}
+    mkdir -p "$scratch/skel"
+    useradd --home-dir "$home" --create-home --skel "$skel" --shell "$shell" "$user"
+    users+=("$user")
+    chmod 755 "$scratch"
+}
+# Runs a command as a user, with only what a login gives it in its
+# environment: the user's home and shell, and the system's PATH.
+as_user() {
+    local user=$1 entry
+    shift
+    IFS=: read -r -a entry < <(getent passwd "$user")
+    setpriv --reuid="$user" --regid="$user" --init-groups \
+        env -i HOME="${entry[5]}" SHELL="${entry[6]}" PATH=/usr/bin:/bin "$@"
+}
+# Runs lines as a user, one at a time, in a folder; a line that fails shows
+# with what it printed.
+run_lines() {
+    local user=$1 dir=$2 lines=$3 line report
+    while IFS= read -r line; do
+        if ! report=$(cd "$dir" && as_user "$user" bash -euo pipefail -c "$line" 2>&1); then
+            printf '%s\n' "$report" >&2
+            echo "$step: this line fails: $line" >&2
+            return 1
+        fi
+    done <<<"$lines"
+}
