@@ -8,6 +8,11 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 
 step=$(basename "$0")
+# A step whose header says it needs root stops at once without it.
+if grep -q '^# Needs: root' "$0" && ((EUID != 0)); then
+    echo "$step: needs root" >&2
+    exit 1
+fi
 mapfile -t tools <programs.txt
 name=tally-tools
 dist=build/dist
@@ -43,11 +48,6 @@ cleanup() {
     rm -rf --one-file-system "$scratch"
 }
 trap cleanup EXIT
-
-# A step that needs root stops at once without it.
-need_root() {
-    ((EUID == 0)) || die 'needs root'
-}
 
 # The table of platforms, by name.
 # shellcheck source=packaging/platforms.sh
