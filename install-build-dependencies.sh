@@ -7,9 +7,10 @@
 #   --ci  also what CI runs: the analysers, Valgrind, AFL++, the manual-page
 #         and package linters, debootstrap for fresh Debian roots, Clang
 #         with libc++, the compilers and emulators of every platform in
-#         platforms.txt (cross-compilers, qemu-user, MinGW-w64 and Wine),
-#         the release tools: rpmbuild, rpmlint, reprotest with faketime
-#         and disorderfs, zip, gnupg; and what installs the release as users
+#         platforms.txt (cross-compilers, qemu-user, MinGW-w64, Wine and
+#         Emscripten), npm, the release tools: rpmbuild, rpmlint,
+#         reprotest with faketime and disorderfs, zip, gnupg; and what
+#         installs the release as users
 #         do: dnf, zypper, pacman with makepkg, man-db, zsh. It also brings
 #         libc6-dev to apt's candidate version, whose source the release
 #         can still fetch.
@@ -67,6 +68,11 @@ for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
         missing="$missing $p"
 done
+# The WebAssembly tests take Node 24 from npm, which a Node of the system's
+# own may have brought already.
+if [ "${1-}" = --ci ] && ! command -v npm >/dev/null 2>&1; then
+    missing="$missing npm"
+fi
 # The release ships the source of the C library that its programs are
 # linked with, which Debian's mirror serves for its newest version only: the
 # library is brought to the version that apt would install.

@@ -74,22 +74,28 @@ TEST(HalvingTally, TableGrowth)
 }
 
 // A table that outgrows the memory the program may have ends the run with an
-// error line, not a crash, and without a total.
+// error line, not a crash, and without a total. A WebAssembly module's limit
+// is its own, built in: there the test runs one of 64 MB.
 TEST(HalvingTally, OutOfMemory)
 {
-    if (!tested::launcher.empty() || tested::sanitized)
+    if ((!tested::launcher.empty() && !tested::wasi) || tested::sanitized)
         GTEST_SKIP() << "the address-space limit is for native programs without AddressSanitizer";
-    Call const limited{.address_space_kib = 16384};
+    auto const& program = tested::out_of_memory_tally;
+    Call limited{};
+    if (!tested::wasi)
+        limited.address_space_kib = 16384;
     // 16 MiB are plenty for the program and a small table...
-    expect_answers(tally, {{"3 10 7 7 8", "25"}}, limited);
+    expect_answers(program, {{"3 10 7 7 8", "25"}}, limited);
     // ...but not for the 16 MiB table of four million keys, even where a
-    // batch of keys stays small (on a 32-bit system).
-    std::string keys = "4000000 5";
-    for (int i = 0; i < 4000000; ++i)
+    // batch of keys stays small (on a 32-bit system), nor 64 MB for the
+    // 32 MB table of eight million keys, which grows from one of 16 MB.
+    int const count = tested::wasi ? 8000000 : 4000000;
+    std::string keys = std::to_string(count) + " 5";
+    for (int i = 0; i < count; ++i)
         keys += ' ' + std::to_string(i);
     auto call = limited;
     call.in = from::File{keys};
-    auto const r = run(tally, call);
+    auto const r = run(program, call);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "halving_tally: out of memory\n");
     EXPECT_EQ(r.status, 1);
@@ -102,7 +108,7 @@ TEST(HalvingTally, NoEntropyNeeded)
 {
     if (!can_deny_getrandom())
         GTEST_SKIP() << "getrandom can be denied only to programs that the tests start natively "
-                        "on Linux, or through qemu";
+                        "on Linux, or through qemu; a WASI host such as Node needs it itself";
     std::vector<Call> calls{Call{.getrandom_error = EPERM}};
     // A dynamic linker needs descriptors to open the libraries with, so
     // only a static program started directly, or by qemu, which keeps the

@@ -25,8 +25,16 @@ TEST(EveryProgram, IgnoresArguments)
         expect_answers(s.program, s.cases, {.args = {"--help", "-n", "3", "0 0"}});
 }
 
+// Under Node, a WASI host reopens a closed standard stream on /dev/null and
+// reports reading a directory with an error of its own, so these cases show
+// the host, not the module.
+constexpr char const* node_streams =
+    "Node's WASI hides a closed stream and a directory's read error";
+
 TEST(EveryProgram, UnreadableInputFails)
 {
+    if (tested::wasi)
+        GTEST_SKIP() << node_streams;
     for (auto const& program : tested::all) {
         SCOPED_TRACE(program.name);
         auto const r = run(program, {.in = from::Path{"/"}});
@@ -39,6 +47,8 @@ TEST(EveryProgram, UnreadableInputFails)
 
 TEST(EveryProgram, ClosedInputFails)
 {
+    if (tested::wasi)
+        GTEST_SKIP() << node_streams;
     for (auto const& program : tested::all) {
         SCOPED_TRACE(program.name);
         auto const r = run(program, {.in = from::Closed{}});
@@ -59,6 +69,17 @@ TEST(EveryProgram, UnwritableOutputFails)
                 run(s.program, {.in = from::File{c.input}, .out = to::Path{"/dev/full"}});
             EXPECT_EQ(full.err, write_error(s.program, ENOSPC));
             EXPECT_EQ(full.status, 1);
+        }
+    }
+}
+
+TEST(EveryProgram, ClosedOutputFails)
+{
+    if (tested::wasi)
+        GTEST_SKIP() << node_streams;
+    for (auto const& s : answers) {
+        for (auto const& c : s.cases) {
+            SCOPED_TRACE(c.input);
             auto const closed = run(s.program, {.in = from::File{c.input}, .out = to::Closed{}});
             EXPECT_EQ(closed.err, write_error(s.program, EBADF));
             EXPECT_EQ(closed.status, 1);

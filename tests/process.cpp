@@ -408,7 +408,7 @@ bool dynamically_linked(Program const& program)
 
 bool can_deny_getrandom()
 {
-    return audit_arch != 0 && !tested::emulated && !tested::windows;
+    return audit_arch != 0 && !tested::emulated && !tested::windows && !tested::wasi;
 }
 
 std::string text(std::string_view lines)

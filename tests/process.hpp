@@ -83,8 +83,9 @@ std::string text(std::string_view lines);
 bool windows();
 
 // True when a call can make getrandom fail: the tests run natively on a
-// Linux system whose system calls they know, and the programs are not
-// Windows programs (a guest under qemu cannot set a seccomp filter).
+// Linux system whose system calls they know, and the programs are neither
+// Windows programs nor WebAssembly modules (a guest under qemu cannot set a
+// seccomp filter, and a WASI host needs getrandom itself).
 bool can_deny_getrandom();
 
 // True when the program is an ELF file that names a dynamic linker, which
