@@ -13,6 +13,15 @@ cmake --workflow --preset bench >/dev/null
 bin=build/bench
 data=build/bench-data
 mkdir -p "$data"
+# The WebAssembly modules under Node 24, against the native programs as
+# their floor; each is started by a wrapper that measure runs as a program.
+npm ci --no-audit --no-fund --loglevel=error
+cmake --workflow --preset wasm >/dev/null
+for program in halving_tally time_budget; do
+    printf '#!/bin/sh\nexec %s --no-warnings %s %s\n' "$PWD/node_modules/.bin/node" \
+        "$PWD/tests/wasi-run.mjs" "$PWD/build/wasm/$program.wasm" >"$bin/$program.wasm"
+    chmod +x "$bin/$program.wasm"
+done
 
 # workload, floor, then the programs timed against it
 runs=(
@@ -23,6 +32,9 @@ runs=(
     "random-1e7 tally_floor halving_tally map_tally tally_floor_unsync"
     "random-1e8 tally_floor halving_tally"
     "durations-1e7 budget_floor time_budget"
+    "random-1e6 halving_tally halving_tally.wasm"
+    "random-1e7 halving_tally halving_tally.wasm"
+    "durations-1e7 time_budget time_budget.wasm"
 )
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
