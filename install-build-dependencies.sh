@@ -9,11 +9,11 @@
 #         with libc++, the compilers and emulators of every platform in
 #         platforms.txt (cross-compilers, qemu-user, MinGW-w64, Wine and
 #         Emscripten), npm, the release tools: rpmbuild, rpmlint,
-#         reprotest with faketime and disorderfs, zip, gnupg; and what
-#         installs the release as users
-#         do: dnf, zypper, pacman with makepkg, man-db, zsh. It also brings
-#         libc6-dev to apt's candidate version, whose source the release
-#         can still fetch.
+#         reprotest with faketime and disorderfs, zip, gnupg; what
+#         installs the release as users do: dnf, zypper, pacman with
+#         makepkg, man-db, zsh; and Chromium for the web page's tests. It
+#         also brings libc6-dev to apt's candidate version, whose source
+#         the release can still fetch.
 set -eu
 me=$(basename "$0")
 here=$(dirname "$0")
@@ -22,7 +22,7 @@ packages='cmake ninja-build g++ libgtest-dev file dpkg-dev'
 ci_packages='clang-format clang-tidy cppcheck shellcheck valgrind groff-base mandoc afl++
     lintian devscripts debootstrap git rpm rpmlint reprotest faketime disorderfs zip
     clang libc++-dev libc++abi-dev libclang-rt-dev googletest unzip man-db gnupg dnf zypper
-    pacman-package-manager makepkg libarchive-tools fakeroot zsh'
+    pacman-package-manager makepkg libarchive-tools fakeroot zsh chromium'
 # What each platform needs, from the table of platforms.
 # shellcheck source=packaging/platforms.sh
 . "$here/packaging/platforms.sh"
