@@ -97,15 +97,20 @@ check_notices() {
     done < <(notice_sources "$file")
 }
 
-# A platform's archive: static programs with their pages, the licence and
-# the notices.
+# A platform's archive: static programs (WebAssembly modules for wasm32)
+# with their pages, the licence and the notices.
 check_archive() {
     local platform=$1 file=$2 dir program
     tar -xzf "$file" -C "$work"
     dir=$work/$(basename "$file" .tar.gz)
     for program in "${programs[@]}"; do
         [[ -f $dir/share/man/man1/$program.1.gz ]] || die "$(basename "$file"): no page of $program"
-        check_static "$platform" "$dir/bin/$program" "$(basename "$file"): $program"
+        if [[ $platform == wasm32-* ]]; then
+            [[ $(head -c 4 "$dir/bin/$program.wasm" | od -An -c | tr -d ' ') == '\0asm' ]] ||
+                die "$(basename "$file"): $program.wasm is no WebAssembly module"
+        else
+            check_static "$platform" "$dir/bin/$program" "$(basename "$file"): $program"
+        fi
     done
     [[ -f $dir/share/doc/$name/LICENSE ]] || die "$(basename "$file"): no LICENSE"
     check_notices "$(basename "$file")" "$dir/share/doc/$name/THIRD-PARTY-NOTICES"
