@@ -78,6 +78,12 @@ suite() {
     echo "suite: $(grep -E '^[0-9]+% tests passed' "$log"): $dir${through:+ through ${through//;/ }}"
 }
 
+# The npm packages that package-lock.json pins (Node 24, the page's WASI
+# host and its browser driver), into node_modules.
+npm_packages() {
+    npm ci --no-audit --no-fund --loglevel=error
+}
+
 # The lines of one README block, the one that opens with "```sh TAG". Their
 # version must be the project's.
 readme_lines() {
