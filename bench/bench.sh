@@ -4,10 +4,14 @@
 # median wall times, the median of the ratios to the floor round by round
 # and peak resident memory, which it also writes, dated and with the
 # machine, to bench/RESULTS.md. It only measures. Usage: bench/bench.sh
-# [ROUNDS]
+# [ROUNDS [PATTERN...]]: with patterns, only the rows whose workload or
+# programs contain one of them are timed, and only those rows of
+# bench/RESULTS.md are rewritten.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-9}
+shift || true
+patterns=("$@")
 
 cmake --workflow --preset bench >/dev/null
 bin=build/bench
@@ -36,6 +40,23 @@ runs=(
     "random-1e7 halving_tally halving_tally.wasm"
     "durations-1e7 time_budget time_budget.wasm"
 )
+
+if ((${#patterns[@]} > 0)); then
+    chosen=()
+    for run in "${runs[@]}"; do
+        for pattern in "${patterns[@]}"; do
+            [[ $run != *"$pattern"* ]] || {
+                chosen+=("$run")
+                break
+            }
+        done
+    done
+    ((${#chosen[@]} > 0)) || {
+        echo "bench: no row matches ${patterns[*]}" >&2
+        exit 2
+    }
+    runs=("${chosen[@]}")
+fi
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
@@ -81,6 +102,24 @@ table() {
 }
 
 results=bench/RESULTS.md
+if ((${#patterns[@]} > 0)); then
+    # Rows of the table stand by their workload and program: the new ones
+    # replace the old, and the rest stay as the last run wrote them.
+    table | tee "$results.rows"
+    awk -v rows="$results.rows" -v note="Rows matching ${patterns[*]} rewritten by \`bench/bench.sh $rounds ${patterns[*]}\` on $(date -u +%F), on $(nproc) cores." '
+        BEGIN { while ((getline line < rows) > 0) { split(line, f, "|"); if (f[4] != "") { new[f[2] "|" f[3]] = line; order[++n] = f[2] "|" f[3] } } }
+        intable && !/^\| / { for (i = 1; i <= n; i++) if (!(order[i] in done)) print new[order[i]]; intable = 0 }
+        /^\| / { split($0, f, "|"); k = f[2] "|" f[3]; if (k in new) { print new[k]; done[k] = 1; next } }
+        /^\|---/ { intable = 1 }
+        { print }
+        END {
+            if (intable) for (i = 1; i <= n; i++) if (!(order[i] in done)) print new[order[i]]
+            print ""; print note
+        }' "$results" >"$results.new"
+    rm "$results.rows"
+    mv "$results.new" "$results"
+    exit 0
+fi
 {
     echo '# Benchmark results'
     echo
