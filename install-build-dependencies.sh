@@ -22,10 +22,10 @@ packages='cmake ninja-build g++ libgtest-dev file dpkg-dev'
 ci_packages='clang-format clang-tidy cppcheck shellcheck valgrind groff-base mandoc afl++
     lintian devscripts debootstrap git rpm rpmlint reprotest faketime disorderfs zip
     clang libc++-dev libc++abi-dev libclang-rt-dev googletest unzip man-db gnupg dnf zypper
-    pacman-package-manager makepkg libarchive-tools fakeroot zsh chromium'
+    pacman-package-manager makepkg libarchive-tools fakeroot zsh chromium rsync curl'
 # What each platform needs, from the table of platforms.
-# shellcheck source=packaging/platforms.sh
-. "$here/packaging/platforms.sh"
+# shellcheck source=packaging/lib/platforms.sh
+. "$here/packaging/lib/platforms.sh"
 table=$(PLATFORMS_TABLE=$here/platforms.txt platforms packages) || exit 1
 ci_packages="$ci_packages $(printf '%s\n' "$table" | grep -v '^-$' | tr ',' '\n' | sort -u | tr '\n' ' ')"
 

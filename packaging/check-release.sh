@@ -27,10 +27,10 @@ die() {
     exit 1
 }
 
-# shellcheck source=packaging/platforms.sh
-. packaging/platforms.sh
-# shellcheck source=packaging/dsc.sh
-. packaging/dsc.sh
+# shellcheck source=packaging/lib/platforms.sh
+. packaging/lib/platforms.sh
+# shellcheck source=packaging/lib/dsc.sh
+. packaging/lib/dsc.sh
 table=$(platforms name deb rpm archive setup) || exit 1
 # What a Linux program may need of the system: at most what every supported
 # release of every distribution has, glibc 2.28 and GCC 8's libraries.

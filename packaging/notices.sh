@@ -22,8 +22,8 @@ set -euo pipefail
 out=$1 version=$2 licence_file=$3 sources=$4
 shift 4
 here=$(dirname "$0")
-# shellcheck source=packaging/dsc.sh
-. "$here/dsc.sh"
+# shellcheck source=packaging/lib/dsc.sh
+. "$here/lib/dsc.sh"
 mkdir -p "$out"
 export LC_ALL=C
 

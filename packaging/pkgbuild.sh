@@ -7,8 +7,8 @@ set -euo pipefail
 tarball=$1
 version=$2
 cd "$(dirname "$0")/.."
-# shellcheck source=packaging/platforms.sh
-. packaging/platforms.sh
+# shellcheck source=packaging/lib/platforms.sh
+. packaging/lib/platforms.sh
 arches=$(platforms pacman | grep -vx -- - | tr '\n' ' ' | sed 's/ $//')
 sed -e "s/@VERSION@/$version/" -e "s/@ARCHES@/$arches/" \
     -e "s/@SHA256@/$(sha256sum "$tarball" | cut -d' ' -f1)/" packaging/PKGBUILD.in

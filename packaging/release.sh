@@ -11,13 +11,20 @@
 # SHA256SUMS is written. Built again from the same commit, from a
 # clone or from the source tarball, every artefact but the signature is
 # the same bit for bit.
+# The release is made of parts, which CI makes in jobs of their own:
+# --platform NAME writes one platform's artefacts, with the source packages
+# of the libraries linked into its programs, into build/parts/NAME;
+# --source the source tarball and the PKGBUILD into build/parts/source;
+# --assemble puts the parts together into build/dist, checked, summed and
+# signed. With no option it makes every part, then the release.
 # Each platform is built by the preset dist with that platform's toolchain
 # into build/dist-NAME; the script writes only those folders,
-# build/sources/, build/dist-stage/ and build/dist/, which is there only
-# once every artefact is.
+# build/sources/, build/dist-stage/, build/parts/ and build/dist/, which is
+# there only once every artefact is.
 # A refused release (uncommitted changes, a signing key gpg does not have, a
 # table that does not read) changes nothing.
-# Usage: [RELEASE_SIGNING_KEY=KEY] packaging/release.sh
+# Usage: [RELEASE_SIGNING_KEY=KEY] packaging/release.sh [--assemble]
+#        packaging/release.sh --platform NAME | --source
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The packers take modes from the files they find, and the C library's
@@ -30,6 +37,24 @@ die() {
     echo "release: $*" >&2
     exit 1
 }
+usage() {
+    echo 'usage: [RELEASE_SIGNING_KEY=KEY] packaging/release.sh [--assemble]' >&2
+    echo '       packaging/release.sh --platform NAME | --source' >&2
+    exit 2
+}
+mode=all
+case ${1-} in
+'') ;;
+--assemble | --source)
+    (($# == 1)) || usage
+    mode=${1#--}
+    ;;
+--platform)
+    (($# == 2)) && [[ -n $2 ]] || usage
+    mode=platform
+    ;;
+*) usage ;;
+esac
 
 name=tally-tools
 # A git checkout is one whose top folder this is; a source release
@@ -40,35 +65,49 @@ if prefix=$(git rev-parse --show-prefix 2>/dev/null) && [[ -z $prefix ]]; then
     [[ -z $(git status --porcelain --untracked-files=no) ]] ||
         die 'uncommitted changes to tracked files: a release is made of a commit only'
 fi
+[[ $in_git == true || $mode != source ]] || die '--source: not a git checkout'
 
 # The key is checked before anything is built; a passphrase is gpg-agent's
 # business.
 key=${RELEASE_SIGNING_KEY-}
-if [[ -n $key ]]; then
-    gpg --batch --list-secret-keys -- "$key" >/dev/null 2>&1 ||
-        die "RELEASE_SIGNING_KEY: gpg has no secret key $key"
-else
-    echo 'release: RELEASE_SIGNING_KEY is not set: SHA256SUMS will not be signed'
+if [[ $mode == all || $mode == assemble ]]; then
+    if [[ -n $key ]]; then
+        gpg --batch --list-secret-keys -- "$key" >/dev/null 2>&1 ||
+            die "RELEASE_SIGNING_KEY: gpg has no secret key $key"
+    else
+        echo 'release: RELEASE_SIGNING_KEY is not set: SHA256SUMS will not be signed'
+    fi
 fi
 
 # The platforms released: those that platforms.txt gives an archive.
-# shellcheck source=packaging/platforms.sh
-. packaging/platforms.sh
-# shellcheck source=packaging/dsc.sh
-. packaging/dsc.sh
+# shellcheck source=packaging/lib/platforms.sh
+. packaging/lib/platforms.sh
+# shellcheck source=packaging/lib/dsc.sh
+. packaging/lib/dsc.sh
+# shellcheck source=packaging/lib/version.sh
+. packaging/lib/version.sh
 table=$(platforms name deb rpm archive packages setup) || exit 1
 mapfile -t platforms < <(awk '$4 != "-"' <<<"$table")
+if [[ $mode == platform ]]; then
+    mapfile -t platforms < <(awk -v p="$2" '$1 == p' <<<"$table" | awk '$4 != "-"')
+    ((${#platforms[@]} == 1)) || die "$2: no platform that platforms.txt gives an archive"
+fi
+version=$(project_version) || exit 1
 
 stage=$PWD/build/dist-stage
 dist=$PWD/build/dist
+parts=$PWD/build/parts
 # What is downloaded stays here, for the next release.
 sources=$PWD/build/sources
-rm -rf "$stage" "$dist"
-mkdir -p "$stage/out"
+case $mode in
+all) rm -rf "$stage" "$dist" "$parts" ;;
+assemble) rm -rf "$stage/out" "$dist" ;;
+esac
+mkdir -p "$stage" "$parts"
 
 # Every platform is configured before anything is built, so that a missing
 # toolchain stops the release before it has made anything.
-for line in "${platforms[@]}"; do
+[[ $mode == source || $mode == assemble ]] || for line in "${platforms[@]}"; do
     read -r platform _ _ _ packages _ <<<"$line"
     log=$stage/configure-$platform.log
     if ! cmake --preset dist -B "build/dist-$platform" -DPLATFORM="$platform" \
@@ -76,14 +115,12 @@ for line in "${platforms[@]}"; do
         [[ $packages != - ]] || packages='a C++ compiler'
         die "$platform: cannot configure; it needs ${packages//,/ } ($log)"
     fi
+    [[ $(sed -n 's/^version=//p' "build/dist-$platform/release-info") == "$version" ]] ||
+        die "build/dist-$platform: not of version $version"
+    SOURCE_DATE_EPOCH=$(sed -n 's/^source_date_epoch=//p' "build/dist-$platform/release-info")
+    [[ -n $SOURCE_DATE_EPOCH ]] || die 'no commit time: not a git checkout nor a source release'
+    export SOURCE_DATE_EPOCH
 done
-
-read -r platform _ <<<"${platforms[0]}"
-info=build/dist-$platform/release-info
-version=$(sed -n 's/^version=//p' "$info")
-SOURCE_DATE_EPOCH=$(sed -n 's/^source_date_epoch=//p' "$info")
-[[ -n $SOURCE_DATE_EPOCH ]] || die 'no commit time: not a git checkout nor a source release'
-export SOURCE_DATE_EPOCH
 [[ $(head -1 packaging/changelog) == "$name ($version) "* ]] ||
     die "packaging/changelog: its newest entry is not version $version"
 
@@ -91,81 +128,121 @@ export SOURCE_DATE_EPOCH
 # time: tar sets it itself, since a tool such as faketime may shift the
 # times that a file is given.
 pack() {
-    local dir=$1 archive=$2
+    local dir=$1 archive=$2 out=$3
     cmake -DSTAGE_DIR="$stage/$dir" -P packaging/file-times.cmake
     case $archive in
     *.tar.gz)
         tar --sort=name --owner=0 --group=0 --numeric-owner --mode=u+rwX,go+rX,go-w \
             --mtime="@$SOURCE_DATE_EPOCH" \
-            --format=gnu -C "$stage" -cf - "$dir" | gzip -9n >"$stage/out/$dir.tar.gz"
+            --format=gnu -C "$stage" -cf - "$dir" | gzip -9n >"$out/$dir.tar.gz"
         ;;
     *.zip)
-        (cd "$stage" && find "$dir" | sort | zip -X -9 -q -@ "$stage/out/$dir.zip")
+        (cd "$stage" && find "$dir" | sort | zip -X -9 -q -@ "$out/$dir.zip")
         ;;
     *) die "platforms.txt: no way to pack $archive" ;;
     esac
 }
+# A part is written beside its place and moved there whole.
+part_start() {
+    rm -rf "${parts:?}/$1" "$parts/$1.new"
+    mkdir -p "$parts/$1.new"
+}
+part_end() {
+    mv "$parts/$1.new" "$parts/$1"
+}
 
-if $in_git; then
-    source_tarball=$name-$version.tar.gz
-    git archive --format=tar --prefix="$name-$version/" HEAD | gzip -9n >"$stage/out/$source_tarball"
+source_part() {
+    local tarball=$name-$version.tar.gz out=$parts/source.new
+    part_start source
+    git archive --format=tar --prefix="$name-$version/" HEAD | gzip -9n >"$out/$tarball"
     # A PKGBUILD cannot be in the tarball whose checksum it carries.
-    packaging/pkgbuild.sh "$stage/out/$source_tarball" "$version" >"$stage/out/PKGBUILD"
-fi
+    packaging/pkgbuild.sh "$out/$tarball" "$version" >"$out/PKGBUILD" || exit 1
+    part_end source
+}
 
 build() {
     cmake --build "build/dist-$1" >>"$stage/build-$1.log" 2>&1 ||
         die "$1: the build failed ($stage/build-$1.log)"
 }
-for line in "${platforms[@]}"; do
-    read -r platform _ <<<"$line"
-    build "$platform"
-done
-# The corresponding source of every LGPL library that the programs are
-# linked with, at the versions linked, goes into the release; the notices
-# are made again, to list its files.
-mapfile -t wanted < <(for line in "${platforms[@]}"; do
-    read -r platform _ <<<"$line"
-    awk -F'\t' '$5 ~ /LGPL/ { print $3 "=" $4 }' "build/dist-$platform/notices/libraries"
-done | sort -u)
-if ((${#wanted[@]} > 0)); then
-    packaging/sources.sh "$sources" "${wanted[@]}" || exit 1
-fi
-for line in "${platforms[@]}"; do
-    read -r platform _ <<<"$line"
-    rm -rf "build/dist-$platform/notices"
-    build "$platform"
-done
-for source in "${wanted[@]}"; do
-    dsc=$(dsc_name "${source%%=*}" "${source#*=}")
-    cp "$sources/$dsc" "$stage/out/"
-    dsc_files "$sources/$dsc" | while read -r file _; do
-        [[ ! -f $sources/$file ]] || cp "$sources/$file" "$stage/out/"
-    done
-done
-
-for line in "${platforms[@]}"; do
-    read -r platform deb rpm archive _ setup <<<"$line"
+# A platform's artefacts, with the corresponding source of every LGPL
+# library that its programs are linked with, at the versions linked; the
+# notices are made again, to list its files.
+platform_part() {
+    local platform deb rpm archive setup build packages formats format dir wanted source dsc
+    local out=$parts/$1.new
+    read -r platform deb rpm archive _ setup <<<"$2"
     build=build/dist-$platform
+    part_start "$platform"
+    build "$platform"
+    mapfile -t wanted < <(awk -F'\t' '$5 ~ /LGPL/ { print $3 "=" $4 }' "$build/notices/libraries" | sort -u)
+    if ((${#wanted[@]} > 0)); then
+        packaging/sources.sh "$sources" "${wanted[@]}" || exit 1
+    fi
+    rm -rf "$build/notices"
+    build "$platform"
+    for source in "${wanted[@]}"; do
+        dsc=$(dsc_name "${source%%=*}" "${source#*=}")
+        cp "$sources/$dsc" "$out/"
+        while read -r file _; do
+            [[ ! -f $sources/$file ]] || cp "$sources/$file" "$out/"
+        done < <(dsc_files "$sources/$dsc")
+    done
+
     packages=$stage/packages-$platform
     formats=()
     [[ $deb == - ]] || formats+=(deb)
     [[ $rpm == - ]] || formats+=(rpm)
     for format in "${formats[@]}"; do
+        rm -rf "$packages"
         (cd "$build" && cpack -G "${format^^}" -B "$packages" >"$packages.log" 2>&1) ||
             die "$platform: packing as .$format failed ($packages.log)"
-        cp "$packages"/*."$format" "$stage/out/"
+        cp "$packages"/*."$format" "$out/"
     done
     dir=$name-$version-${archive%%.*}
+    rm -rf "${stage:?}/$dir"
     cmake --install "$build" --strip --prefix "$stage/$dir" >/dev/null
-    pack "$dir" "$archive"
+    pack "$dir" "$archive" "$out"
     if [[ $setup != - ]]; then
-        packaging/msi.sh "$stage/$dir" "$version" "$stage/out/$name-$version-$setup" \
+        packaging/msi.sh "$stage/$dir" "$version" "$out/$name-$version-$setup" \
             >"$stage/setup-$platform.log" 2>&1 ||
             die "$platform: the setup program failed ($stage/setup-$platform.log)"
     fi
-done
+    part_end "$platform"
+}
 
+case $mode in
+source) source_part ;;
+platform) platform_part "$2" "${platforms[0]}" ;;
+all)
+    ! $in_git || source_part
+    for line in "${platforms[@]}"; do
+        platform_part "${line%% *}" "$line"
+    done
+    ;;
+esac
+[[ $mode == all || $mode == assemble ]] || { ls -l "$parts/${2:-source}" && exit 0; }
+
+# The release: every part, with the source packages that several of them
+# hold once.
+mkdir "$stage/out"
+chosen=()
+if $in_git; then
+    [[ -d $parts/source ]] || source_part
+    chosen+=(source)
+fi
+for line in "${platforms[@]}"; do
+    platform=${line%% *}
+    [[ -d $parts/$platform ]] ||
+        die "build/parts/$platform: missing; packaging/release.sh --platform $platform makes it"
+    chosen+=("$platform")
+done
+for part in "${chosen[@]}"; do
+    for file in "$parts/$part"/*; do
+        out=$stage/out/$(basename "$file")
+        [[ ! -e $out ]] || cmp -s "$file" "$out" || die "$file differs from another part's"
+        cp "$file" "$out"
+    done
+done
 # A release that fails a check of its artefacts is not made.
 packaging/check-release.sh "$stage/out" >/dev/null || exit 1
 (cd "$stage/out" && sha256sum -- * >"$stage/SHA256SUMS" && mv "$stage/SHA256SUMS" .)

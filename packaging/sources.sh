@@ -11,8 +11,8 @@
 # their .dsc are not fetched again.
 # Usage: packaging/sources.sh DIR NAME=VERSION...
 set -euo pipefail
-# shellcheck source=packaging/dsc.sh
-. "$(dirname "$0")/dsc.sh"
+# shellcheck source=packaging/lib/dsc.sh
+. "$(dirname "$0")/lib/dsc.sh"
 dir=$(realpath -m "$1")
 shift
 apt=$dir/apt

@@ -1,10 +1,14 @@
 # shellcheck shell=bash
 # What every step starts with: the top of the checkout as the current
-# folder, a scratch folder and the users it made removed at exit, the table
-# of platforms, and the helpers that several steps share. What one step
-# makes for another (the release, its signing key, the packages of the next
-# version) is kept in build/ci, each with the commit it was made of.
+# folder, a scratch folder removed at exit with whatever the step added to
+# the list of things to undo (at_exit), the table of platforms, and the
+# helpers that several steps share. What one step makes for another is
+# handed on by the pipeline as the artefacts of its job; run by hand, a
+# step makes what it needs when it is not there, and build/ci keeps the
+# commit that each such thing was made of.
 set -euo pipefail
+# A helper that fails inside $(…) stops the step there too.
+shopt -s inherit_errexit
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 
 step=$(basename "$0")
@@ -13,15 +17,17 @@ if grep -q '^# Needs: root' "$0" && ((EUID != 0)); then
     echo "$step: needs root" >&2
     exit 1
 fi
+# shellcheck source=packaging/lib/version.sh
+. packaging/lib/version.sh
 mapfile -t tools <programs.txt
 name=tally-tools
-dist=build/dist
 state=$PWD/build/ci
-version=$(sed -n 's/^    VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt)
+version=$(project_version) || exit 1
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 mkdir -p "$state"
 scratch=$(mktemp -d)
 users=()
+undo=()
 
 die() {
     echo "$step: $*" >&2
@@ -35,12 +41,20 @@ kill_tree() {
     done
     kill "$1" 2>/dev/null || true
 }
+# Adds a command to what the step undoes at exit, before the users it made
+# and its scratch folder go; the last added runs first.
+at_exit() {
+    undo+=("$*")
+}
 cleanup() {
-    local pid user
+    local pid user i
     for pid in $(jobs -p); do
         kill_tree "$pid"
     done
     wait
+    for ((i = ${#undo[@]} - 1; i >= 0; i--)); do
+        eval "${undo[i]}" || true
+    done
     [[ ! -d ${GNUPGHOME-} ]] || gpgconf --kill gpg-agent 2>/dev/null || true
     for user in "${users[@]}"; do
         userdel "$user" 2>/dev/null || true
@@ -50,8 +64,8 @@ cleanup() {
 trap cleanup EXIT
 
 # The table of platforms, by name.
-# shellcheck source=packaging/platforms.sh
-. packaging/platforms.sh
+# shellcheck source=packaging/lib/platforms.sh
+. packaging/lib/platforms.sh
 declare -A toolchain launcher deb_arch rpm_arch archive setup
 platforms=()
 table=$(platforms name toolchain launcher deb rpm archive setup) || exit 1
@@ -79,9 +93,10 @@ suite() {
 }
 
 # The npm packages that package-lock.json pins (Node 24, the page's WASI
-# host and its browser driver), into node_modules.
+# host, its browser driver and the pipeline's engine), into node_modules,
+# from npm's cache where it has them.
 npm_packages() {
-    npm ci --no-audit --no-fund --loglevel=error
+    npm ci --prefer-offline --no-audit --no-fund --loglevel=error
 }
 
 # The lines of one README block, the one that opens with "```sh TAG". Their
