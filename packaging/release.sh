@@ -50,7 +50,7 @@ case ${1-} in
     mode=${1#--}
     ;;
 --platform)
-    (($# == 2)) && [[ -n $2 ]] || usage
+    if (($# != 2)) || [[ -z $2 ]]; then usage; fi
     mode=platform
     ;;
 *) usage ;;
