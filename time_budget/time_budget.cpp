@@ -7,20 +7,22 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <io.h>
+#include <span>
 #include <vector>
 
 namespace {
 
-// Reads up to `size` bytes of standard input as they are in the file, from
-// offset `at`.
-std::size_t read_at(std::int64_t at, char* bytes, std::size_t size)
+// Reads standard input into `bytes` as they are in the file, from offset
+// `at`, and returns how many it read.
+std::size_t read_at(std::int64_t at, std::span<char> bytes)
 {
     if (_lseeki64(0, at, SEEK_SET) != at)
         return 0;
     std::size_t got = 0;
-    while (got < size) {
-        auto const want = static_cast<unsigned>(std::min<std::size_t>(size - got, 1 << 16));
-        int const n = _read(0, bytes + got, want);
+    while (got < bytes.size()) {
+        auto const rest = bytes.subspan(got);
+        auto const want = static_cast<unsigned>(std::min<std::size_t>(rest.size(), 1 << 16));
+        int const n = _read(0, rest.data(), want);
         if (n <= 0)
             break;
         got += static_cast<std::size_t>(n);
@@ -43,22 +45,23 @@ std::int64_t file_offset(std::int64_t start, std::int64_t end, std::int64_t held
     auto stop = end;
     for (auto at = start; at < end;) {
         auto const want = std::min(static_cast<std::int64_t>(bytes.size()), end - at);
-        auto const got = read_at(at, bytes.data(), static_cast<std::size_t>(want));
-        if (got == 0)
+        auto const block = std::span(bytes).first(
+            read_at(at, std::span(bytes).first(static_cast<std::size_t>(want))));
+        if (block.empty())
             return start;
-        auto const* const z = std::find(bytes.data(), bytes.data() + got, '\x1a');
-        if (z != bytes.data() + got) {
-            stop = at + (z - bytes.data());
+        auto const z = std::ranges::find(block, '\x1a');
+        if (z != block.end()) {
+            stop = at + (z - block.begin());
             break;
         }
-        at += static_cast<std::int64_t>(got);
+        at += static_cast<std::int64_t>(block.size());
     }
     // Each character held is one byte, or two for a CR LF; the byte at the
     // stop shows whether a carriage return before it was swallowed.
     auto const from = std::max(start, stop - 2 * held - 1);
     auto const size = static_cast<std::size_t>(stop - from);
     bytes.resize(size + 1);
-    auto const got = read_at(from, bytes.data(), size + 1);
+    auto const got = read_at(from, bytes);
     if (got < size)
         return start;
     auto i = size;
