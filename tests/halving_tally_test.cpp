@@ -102,31 +102,35 @@ TEST(HalvingTally, OutOfMemory)
 }
 
 // The hash's seed needs nothing of the system that a sandbox may deny: the
-// program answers where getrandom fails, and where it is not there at all
-// and no descriptor is left to open a random device with.
+// program answers where getrandom fails...
+constexpr char const* no_denial =
+    "getrandom can be denied only to programs that the tests start natively on Linux, or "
+    "through qemu; a WASI host such as Node needs it itself";
+
 TEST(HalvingTally, NoEntropyNeeded)
 {
     if (!can_deny_getrandom())
-        GTEST_SKIP() << "getrandom can be denied only to programs that the tests start natively "
-                        "on Linux, or through qemu; a WASI host such as Node needs it itself";
-    std::vector<Call> calls{Call{.getrandom_error = EPERM}};
+        GTEST_SKIP() << no_denial;
+    expect_answers(tally, {{"5 10 7 7 7 7 7", "19"}, {"4 6 1 2 1 2", "18"}},
+                   {.getrandom_error = EPERM});
+}
+
+// ...and where getrandom is not there at all and no descriptor is left to
+// open a random device with.
+TEST(HalvingTally, NoEntropyNorDescriptorsNeeded)
+{
+    if (!can_deny_getrandom())
+        GTEST_SKIP() << no_denial;
     // A dynamic linker needs descriptors to open the libraries with, so
     // only a static program started directly, or by qemu, which keeps the
     // program's file open besides the standard three, can be left none.
     bool const qemu =
         !tested::launcher.empty() &&
         std::string_view(tested::launcher[0]).find("/qemu-") != std::string_view::npos;
-    bool const spare = !dynamically_linked(tally) && (tested::launcher.empty() || qemu);
-    if (spare)
-        calls.push_back(Call{.getrandom_error = ENOSYS, .descriptors = qemu ? 4 : 3});
-    for (auto const& call : calls) {
-        SCOPED_TRACE(testing::Message() << "getrandom fails with " << call.getrandom_error
-                                        << ", descriptors " << call.descriptors);
-        expect_answers(tally, {{"5 10 7 7 7 7 7", "19"}, {"4 6 1 2 1 2", "18"}}, call);
-    }
-    if (!spare)
-        GTEST_SKIP() << "a dynamically linked program or launcher needs descriptors to start: only "
-                        "getrandom was denied";
+    if (dynamically_linked(tally) || (!tested::launcher.empty() && !qemu))
+        GTEST_SKIP() << "a dynamically linked program or launcher needs descriptors to start";
+    expect_answers(tally, {{"5 10 7 7 7 7 7", "19"}, {"4 6 1 2 1 2", "18"}},
+                   {.getrandom_error = ENOSYS, .descriptors = qemu ? 4 : 3});
 }
 
 TEST(HalvingTally, CountsOfZeroAndBelow)
@@ -168,6 +172,7 @@ TEST(HalvingTally, MalformedInput)
                               {"3 10 -2147483648 -2147483649 -2147483648", "17"},
                               {"3 10 5 99999999999 5", "25"},
                               {"3 99999999999999999999 1 1 1", "1"},
+                              {"3 -99999999999999999999 1 1 1", "0"},
                               // signs, white space and trailing input
                               {"+3 +10 +7", "17"},
                               {"-0 10 1", "0"},

@@ -165,6 +165,12 @@ TEST(EveryProgram, LeavesTheRestOfAFileUnread)
     }
     long_tally += "\nrest";
     long_budget += "\nrest";
+    // Lines so short that most of the read-ahead is line ends: on Windows
+    // 6143 bytes, whose first block of 4095 ends in a carriage return.
+    std::string short_lines;
+    for (int i = 0; i < 2046; ++i)
+        short_lines += "\nx";
+    auto const short_budget = "1 1 2" + short_lines;
 
     expect_rest(tested::halving_tally, {
                                            {"2 10 7 7 rest\n", "15", {}, " rest\n"},
@@ -184,6 +190,14 @@ TEST(EveryProgram, LeavesTheRestOfAFileUnread)
                                          {"0 20\n5\n", "0 0", {}, "\n5\n"},
                                          {"1\n20\n1\nrest", "-1\n", {}, "\nrest"},
                                          {long_budget, "30 0", {}, "\nrest"},
+                                         {short_budget, "28 28", {}, short_lines},
+                                         // a Ctrl-Z ends the input on Windows
+                                         {"1 1 2 rest\x1amore\n", "28 28", {}, " rest\x1amore\n"},
+                                         {"3 0 600\x1a"
+                                          "5",
+                                          "20 0", "0 0",
+                                          "\x1a"
+                                          "5"},
                                          // after a failed read
                                          {"3 0 600 x 5\n", "20 0", {}, "x 5\n"},
                                          // input that ends early
@@ -205,7 +219,9 @@ TEST(EveryProgram, LeavesTheRestOfAFileUnread)
 // line feed of that last block as two bytes, so the file is left one byte
 // early for each line feed that was read ahead but not used, and the next
 // reader reads used input again; where that would be before the block, the
-// file is left at its end. Elsewhere such a file is an ordinary text file.
+// file is left at its end. time_budget, which counts in the file's bytes
+// itself, leaves such a file exactly. Elsewhere such a file is an ordinary
+// text file.
 TEST(EveryProgram, LeavesAFileWithBareLineFeeds)
 {
     auto const rest = [](std::string_view exact, std::string_view on_windows) {
@@ -228,11 +244,17 @@ TEST(EveryProgram, LeavesAFileWithBareLineFeeds)
                        {"1 10 7\n8\n9\n", "10", {}, rest("\n8\n9\n", "0 7\n8\n9\n")},
                        {"1 10 7\n8 9", "10", {}, rest("\n8 9", "7\n8 9")},
                    });
-    expect_answers(tested::time_budget,
-                   {
-                       {"2 10 100 50\n60\n70\n", "12 30", {}, rest("\n60\n70\n", " 50\n60\n70\n")},
-                       {"0 20\n5\n", "0 0", {}, rest("\n5\n", "20\n5\n")},
-                   });
+    std::string short_lines;
+    for (int i = 0; i < 4093; ++i)
+        short_lines += "\nx";
+    short_lines += '\n';
+    auto const short_budget = "1 1 2" + short_lines;
+    expect_answers(tested::time_budget, {
+                                            {"2 10 100 50\n60\n70\n", "12 30", {}, "\n60\n70\n"},
+                                            {"0 20\n5\n", "0 0", {}, "\n5\n"},
+                                            // 8 KiB, two blocks and more
+                                            {short_budget, "28 28", {}, short_lines},
+                                        });
 }
 
 } // namespace

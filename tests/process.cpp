@@ -50,6 +50,24 @@ constexpr std::uint32_t audit_arch = 0;
 // inside the process, and posix_spawn runs no code of the caller's there.
 constexpr std::string_view restrict_flag = "--restrict";
 
+// The test program itself, as it was started, made absolute at start-up;
+// a bare name is found on PATH again, as the shell found it.
+std::string self;
+
+#if defined(__linux__)
+// Closes every descriptor above the standard three without listing them,
+// which would need /proc.
+void close_inherited()
+{
+#if defined(SYS_close_range)
+    if (syscall(SYS_close_range, 3U, ~0U, 0U) == 0)
+        return;
+#endif
+    for (long fd = 3, top = sysconf(_SC_OPEN_MAX); fd < top; ++fd)
+        close(static_cast<int>(fd));
+}
+#endif
+
 [[noreturn]] void restrict_and_exec(std::span<char*> args)
 {
     int const error = std::stoi(args[2]);
@@ -58,12 +76,7 @@ constexpr std::string_view restrict_flag = "--restrict";
     if (descriptors > 0) {
         // Descriptors inherited from whatever started the tests would take
         // the places that the limit leaves.
-        std::vector<int> inherited;
-        for (auto const& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-            if (auto const fd = std::stoi(entry.path().filename().string()); fd > 2)
-                inherited.push_back(fd);
-        for (int const fd : inherited)
-            close(fd);
+        close_inherited();
         rlimit const limit{static_cast<rlim_t>(descriptors), static_cast<rlim_t>(descriptors)};
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0) {
             std::perror("setrlimit");
@@ -276,7 +289,7 @@ Result launch(Program const& program, Call const& call)
     std::vector<char*> argv;
     if (call.getrandom_error != 0 || call.descriptors != 0) {
         for (char const* arg :
-             {"/proc/self/exe", restrict_flag.data(), error.c_str(), descriptors.c_str()})
+             {self.c_str(), restrict_flag.data(), error.c_str(), descriptors.c_str()})
             argv.push_back(const_cast<char*>(arg));
     }
     if (call.address_space_kib != 0) {
@@ -292,8 +305,8 @@ Result launch(Program const& program, Call const& call)
 
     pid_t pid = 0;
     check(
-        posix_spawn(&pid, argv[0], &actions.actions, &attributes.attributes, argv.data(), environ),
-        "posix_spawn");
+        posix_spawnp(&pid, argv[0], &actions.actions, &attributes.attributes, argv.data(), environ),
+        "posix_spawnp");
     if (pipe != nullptr) {
         pipe_read.reset();
         feed(pipe_write.fd, pipe->bytes);
@@ -464,6 +477,9 @@ int main(int argc, char** argv)
     std::span<char*> const args(argv, static_cast<std::size_t>(argc));
     if (args.size() > 4 && args[1] == restrict_flag)
         restrict_and_exec(args);
+    self = args[0];
+    if (self.find('/') != std::string::npos)
+        self = std::filesystem::absolute(self).string();
     testing::InitGoogleTest(&argc, argv);
     testing::AddGlobalTestEnvironment(new Setup);
     return RUN_ALL_TESTS();
