@@ -1,0 +1,72 @@
+# What an install holds: the programs, their pages, the licence and the
+# notices. Included by CMakeLists.txt.
+set(docs)
+# Every install has the programs, their manual pages and the licence:
+# compressed pages where man readers are, HTML pages on Windows. The files
+# that only the Debian package needs are in a component of their own, which
+# only it installs.
+# Static programs come with their notices: the Debian package's copyright
+# file holds them and refers to /usr/share/common-licenses/ for the texts,
+# which every other install carries in THIRD-PARTY-NOTICES.
+if(WIN32)
+    # Text files on Windows have CR LF line ends.
+    find_program(MANDOC mandoc REQUIRED)
+    install(TARGETS ${PROGRAMS} RUNTIME DESTINATION .)
+    set(texts ${PROJECT_SOURCE_DIR}/LICENSE)
+    if(notices)
+        list(APPEND texts ${notices_dir}/THIRD-PARTY-NOTICES)
+    endif()
+    foreach(text IN LISTS texts)
+        get_filename_component(text_name ${text} NAME)
+        set(out ${PROJECT_BINARY_DIR}/doc/${text_name}.txt)
+        add_custom_command(
+            OUTPUT ${out}
+            COMMAND sed "s/$/\\r/" ${text} > ${out}
+            DEPENDS ${text}
+            VERBATIM)
+        install(FILES ${out} DESTINATION .)
+        list(APPEND docs ${out})
+    endforeach()
+else()
+    find_program(GZIP gzip REQUIRED)
+    set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/tally-tools)
+    install(TARGETS ${PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    if(EMSCRIPTEN)
+        # What starts a module with Node's WASI: node wasi-run.mjs NAME.wasm
+        install(FILES tests/wasi-run.mjs DESTINATION ${CMAKE_INSTALL_BINDIR})
+    endif()
+    install(FILES LICENSE DESTINATION ${doc_dir} COMPONENT licence)
+    if(notices)
+        install(FILES ${notices_dir}/THIRD-PARTY-NOTICES DESTINATION ${doc_dir} COMPONENT licence)
+        install(FILES ${notices_dir}/copyright DESTINATION ${doc_dir} COMPONENT debian
+                EXCLUDE_FROM_ALL)
+    else()
+        install(FILES LICENSE DESTINATION ${doc_dir} RENAME copyright COMPONENT debian
+                EXCLUDE_FROM_ALL)
+    endif()
+    if(ENABLE_STATIC)
+        # What lintian says of a static program, static PIE or not.
+        if(static_link STREQUAL "-static-pie")
+            set(static_tag shared-library-lacks-prerequisites)
+        else()
+            set(static_tag statically-linked-binary)
+        endif()
+        configure_file(packaging/lintian-overrides.in lintian-overrides @ONLY)
+        install(FILES ${PROJECT_BINARY_DIR}/lintian-overrides
+                DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME tally-tools
+                COMPONENT debian EXCLUDE_FROM_ALL)
+    endif()
+endif()
+include(cmake/pages.cmake)
+if(NOT WIN32)
+    set(changelog ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+    add_custom_command(
+        OUTPUT ${changelog}
+        COMMAND ${GZIP} -9n -c ${PROJECT_SOURCE_DIR}/packaging/changelog > ${changelog}
+        DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+        VERBATIM)
+    install(FILES ${changelog} DESTINATION ${doc_dir} COMPONENT debian EXCLUDE_FROM_ALL)
+    list(APPEND docs ${changelog})
+endif()
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/doc)
+add_custom_target(docs ALL DEPENDS ${docs})

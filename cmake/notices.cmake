@@ -1,0 +1,43 @@
+# The notices of what a static link put into the programs. Included by
+# CMakeLists.txt.
+# Static programs carry parts of the libraries they are linked with, and so
+# their notices: the link maps say which archives gave members, and
+# packaging/notices.sh looks them up in the package database. A release
+# points SOURCE_PACKAGES_DIR at the source packages it ships.
+set(notices OFF)
+if(ENABLE_STATIC OR MINGW)
+    set(notices ON)
+endif()
+set(SOURCE_PACKAGES_DIR "" CACHE PATH
+    "The Debian source packages of the LGPL libraries, which the notices list")
+if(notices)
+    set(maps)
+    foreach(program IN LISTS PROGRAMS)
+        set(map ${PROJECT_BINARY_DIR}/maps/${program}.map)
+        if(EMSCRIPTEN)
+            # Emscripten's linker writes no map; the members that it traces
+            # taking, one ARCHIVE(MEMBER) a line, serve as one.
+            target_link_options(${program} PRIVATE -Wl,--trace)
+            set_target_properties(${program} PROPERTIES CXX_LINKER_LAUNCHER
+                                  "sh;${PROJECT_SOURCE_DIR}/cmake/output-to.sh;${map}")
+        else()
+            target_link_options(${program} PRIVATE "LINKER:-Map=${map}")
+        endif()
+        list(APPEND maps ${map})
+    endforeach()
+    file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/maps)
+    set(notices_dir ${PROJECT_BINARY_DIR}/notices)
+    set(sources_dir -)
+    if(SOURCE_PACKAGES_DIR)
+        set(sources_dir ${SOURCE_PACKAGES_DIR})
+    endif()
+    add_custom_command(
+        OUTPUT ${notices_dir}/THIRD-PARTY-NOTICES ${notices_dir}/copyright ${notices_dir}/libraries
+               ${notices_dir}/built-using ${notices_dir}/licence
+        COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/notices.sh ${notices_dir} ${PROJECT_VERSION}
+                ${PROJECT_SOURCE_DIR}/LICENSE ${sources_dir} ${maps}
+        DEPENDS ${PROGRAMS} packaging/notices.sh packaging/licences.txt LICENSE
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        VERBATIM)
+    add_custom_target(notices ALL DEPENDS ${notices_dir}/THIRD-PARTY-NOTICES)
+endif()
