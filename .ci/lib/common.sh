@@ -62,6 +62,9 @@ cleanup() {
     rm -rf --one-file-system "$scratch"
 }
 trap cleanup EXIT
+# Stopped, it still undoes what it did.
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # The table of platforms, by name.
 # shellcheck source=packaging/lib/platforms.sh
