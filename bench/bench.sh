@@ -10,6 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-9}
+[[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo 'usage: bench/bench.sh [ROUNDS [PATTERN...]]' >&2 && exit 2; }
 shift || true
 patterns=("$@")
 

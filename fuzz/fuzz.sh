@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+[[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo 'usage: fuzz/fuzz.sh [SECONDS] [PROGRAM...]' >&2 && exit 2; }
 shift || true
 programs=("$@")
 ((${#programs[@]})) || mapfile -t programs <programs.txt

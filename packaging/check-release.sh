@@ -14,6 +14,11 @@
 # Usage: packaging/check-release.sh DIST
 #        packaging/check-release.sh --baseline PROGRAM...   that check alone
 set -euo pipefail
+if (($# == 0)) || [[ $1 != --baseline && $# != 1 ]]; then
+    echo 'usage: packaging/check-release.sh DIST' >&2
+    echo '       packaging/check-release.sh --baseline PROGRAM...' >&2
+    exit 2
+fi
 dist=$(realpath -m -- "$1")
 cd "$(dirname "$0")/.."
 export LC_ALL=C

@@ -11,6 +11,10 @@
 # tools run at that time.
 # Usage: SOURCE_DATE_EPOCH=TIME packaging/msi.sh DIR VERSION OUT.msi
 set -euo pipefail
+if (($# != 3)) || [[ ! -d $1 || -z $2 || -z ${SOURCE_DATE_EPOCH-} ]]; then
+    echo 'usage: SOURCE_DATE_EPOCH=TIME packaging/msi.sh DIR VERSION OUT.msi' >&2
+    exit 2
+fi
 dir=$(realpath "$1")
 version=$2
 out=$(realpath -m "$3")

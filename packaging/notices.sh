@@ -19,6 +19,7 @@
 # notices list their files and name those that the folder lacks.
 # Usage: packaging/notices.sh OUT VERSION LICENSE SOURCES|- MAP...
 set -euo pipefail
+(($# >= 5)) || { echo 'usage: packaging/notices.sh OUT VERSION LICENSE SOURCES|- MAP...' >&2 && exit 2; }
 out=$1 version=$2 licence_file=$3 sources=$4
 shift 4
 here=$(dirname "$0")

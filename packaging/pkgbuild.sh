@@ -4,7 +4,11 @@
 # architectures that platforms.txt gives Arch Linux names.
 # Usage: packaging/pkgbuild.sh SOURCE_TARBALL VERSION
 set -euo pipefail
-tarball=$1
+if (($# != 2)) || [[ ! -f $1 || -z $2 ]]; then
+    echo 'usage: packaging/pkgbuild.sh SOURCE_TARBALL VERSION' >&2
+    exit 2
+fi
+tarball=$(realpath "$1")
 version=$2
 cd "$(dirname "$0")/.."
 # shellcheck source=packaging/lib/platforms.sh

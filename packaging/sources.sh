@@ -13,6 +13,7 @@
 set -euo pipefail
 # shellcheck source=packaging/lib/dsc.sh
 . "$(dirname "$0")/lib/dsc.sh"
+(($# >= 2)) || { echo 'usage: packaging/sources.sh DIR NAME=VERSION...' >&2 && exit 2; }
 dir=$(realpath -m "$1")
 shift
 apt=$dir/apt
