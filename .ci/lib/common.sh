@@ -62,6 +62,9 @@ cleanup() {
     rm -rf --one-file-system "$scratch"
 }
 trap cleanup EXIT
+# A command that stops the step says so, with its line.
+set -E
+trap 'echo "$step: line $LINENO: status $? of: $BASH_COMMAND" >&2' ERR
 # Stopped, it still undoes what it did.
 trap 'exit 130' INT
 trap 'exit 143' TERM
