@@ -11,9 +11,10 @@
 #         Emscripten), npm, the release tools: rpmbuild, rpmlint,
 #         reprotest with faketime and disorderfs, zip, gnupg; what
 #         installs the release as users do: dnf, zypper, pacman with
-#         makepkg, man-db, zsh; and Chromium for the web page's tests. It
-#         also brings libc6-dev to apt's candidate version, whose source
-#         the release can still fetch.
+#         makepkg, man-db, zsh; Chromium for the web page's tests; rsync,
+#         which the pipeline's engine copies each job's tree with, and curl,
+#         which publishes a release. It also brings libc6-dev to apt's
+#         candidate version, whose source the release can still fetch.
 set -eu
 me=$(basename "$0")
 here=$(dirname "$0")
