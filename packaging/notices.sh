@@ -167,6 +167,8 @@ corresponding_source() {
             echo "    $file"
         done < <(dsc_files "$sources/$dsc")
     done <<<"$sources_used"
+    awk -F'\t' '$2 == "-" { print "  " $1 ": the builder'"'"'s own library, whose source the builder gives." }' \
+        "$out/libraries"
 }
 
 summary() {
@@ -188,7 +190,8 @@ EOF
                 "$name" "$source_version" "$licence"
         fi
     done <"$out/libraries"
-    grep -q LGPL <<<"$sources_used" || return 0
+    # A library of the builder's own stands for the C library it replaces.
+    grep -q LGPL <<<"$sources_used" || grep -q $'^[^\t]*\t-\t' "$out/libraries" || return 0
     cat <<EOF
 
 Relinking: the source release tally-tools-$version.tar.gz, published with
