@@ -58,5 +58,10 @@ for deb in "${wanted[@]}"; do
     dpkg-deb -x "$dir/debs/$deb" "$dir/root"
     dpkg-deb -c "$dir/debs/$deb" | awk -v deb="$dir/debs/$deb" '/^-/ { sub(/^\.\//, "", $6); print $6 "\t" deb }'
 done >"$dir/contents.new"
+# A link to an absolute path points into the sysroot instead
+# (/lib64/ld64.so.2, which ppc64el's libc.so names).
+find "$dir/root" -type l -lname '/*' | while read -r link; do
+    ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$dir/root$(readlink "$link")")" "$link"
+done
 mv "$dir/contents.new" "$dir/contents"
 echo "$made" >"$dir/made-of"
