@@ -216,18 +216,21 @@ EOF
     corresponding_source
 }
 
-# Lines of a file and a name for it: each file once, headed by its names.
+# Lines of a file and a name for it: each file once, headed by its names,
+# in the order of the paths shown, which are the build machine's nowhere.
 once() {
-    sort -t$'\t' -k1,1 -k2,2 | awk -F'\t' '
-        $1 != file { if (file != "") print file "\t" names; file = $1; names = $2; next }
-        { names = names ", " $2 }
-        END { if (file != "") print file "\t" names }' |
-        while IFS=$'\t' read -r file names; do
+    while IFS=$'\t' read -r file name; do
+        printf '%s\t%s\t%s\n' "$(shown "$file")" "$file" "$name"
+    done | sort -t$'\t' -k1,1 -k3,3 | awk -F'\t' '
+        $2 != file { if (file != "") print shown "\t" file "\t" names; shown = $1; file = $2; names = $3; next }
+        { names = names ", " $3 }
+        END { if (file != "") print shown "\t" file "\t" names }' |
+        while IFS=$'\t' read -r shown file names; do
             echo
             if [[ $names == "$file" ]]; then
-                echo "==== $(shown "$file")"
+                echo "==== $shown"
             else
-                echo "==== $(shown "$file"), $1 $names"
+                echo "==== $shown, $1 $names"
             fi
             echo
             cat "$file"
