@@ -116,8 +116,9 @@ for archive in "${archives[@]}"; do
     else
         package=$(dpkg-query -S "$archive" 2>/dev/null | awk -F': ' '!/^diversion/ { print $1; exit }') ||
             true
-        if [[ -z $package && -n ${NOTICES_OWN_DIR-} && $(dirname "$archive") == "$(realpath "$NOTICES_OWN_DIR")" ]]; then
-            # The builder's own library, which no package holds.
+        # The builder's own library, which no package holds.
+        if [[ -z $package && -n ${NOTICES_OWN_DIR-} &&
+            $(dirname "$archive") == "$(realpath "$NOTICES_OWN_DIR")" ]]; then
             printf '%s\t-\t-\t-\t-\n' "$archive" >>"$out/libraries.new"
             continue
         fi
