@@ -7,14 +7,17 @@
 # packages, the archive of its programs and its setup program, where the
 # table names them; and Debian's source packages of the LGPL libraries
 # linked into the programs, as packaging/sources.sh fetches them into
-# build/sources/. Every artefact passes packaging/check-release.sh before
+# build/sources/, every file of each (a file that the mirror does not serve
+# stops the release, naming it). Every artefact passes packaging/check-release.sh before
 # SHA256SUMS is written. Built again from the same commit, from a
 # clone or from the source tarball, every artefact but the signature is
 # the same bit for bit.
 # Each platform is built by the preset dist with that platform's toolchain
-# into build/dist-NAME; the script writes only those folders,
-# build/sources/, build/dist-stage/ and build/dist/, which is there only
-# once every artefact is.
+# into build/dist-NAME, a cross platform's with the C library that
+# packaging/sysroot.sh downloads into build/sysroot/ARCH; the script writes
+# only those folders, build/sources/, build/dist-stage/ and build/dist/,
+# which is there only once every artefact is. A library of the builder's
+# own (LIBC_DIR) is refused, since the release cannot ship its source.
 # A refused release (uncommitted changes, a signing key gpg does not have, a
 # table that does not read) changes nothing.
 # Usage: [RELEASE_SIGNING_KEY=KEY] packaging/release.sh
@@ -66,6 +69,9 @@ sources=$PWD/build/sources
 rm -rf "$stage" "$dist"
 mkdir -p "$stage/out"
 
+# Each sysroot of a cross platform's C library is made again, of the
+# version that the mirror's main suite has today.
+rm -f build/sysroot/*/made-of
 # Every platform is configured before anything is built, so that a missing
 # toolchain stops the release before it has made anything.
 for line in "${platforms[@]}"; do
@@ -124,6 +130,12 @@ done
 # The corresponding source of every LGPL library that the programs are
 # linked with, at the versions linked, goes into the release; the notices
 # are made again, to list its files.
+# A library that no package holds has no source that the release can ship.
+for line in "${platforms[@]}"; do
+    read -r platform _ <<<"$line"
+    own=$(awk -F'\t' '$2 == "-" { print $1; exit }' "build/dist-$platform/notices/libraries")
+    [[ -z $own ]] || die "$platform: $own is of no package: the release cannot ship its source"
+done
 mapfile -t wanted < <(for line in "${platforms[@]}"; do
     read -r platform _ <<<"$line"
     awk -F'\t' '$5 ~ /LGPL/ { print $3 "=" $4 }' "build/dist-$platform/notices/libraries"
@@ -139,8 +151,10 @@ done
 for source in "${wanted[@]}"; do
     dsc=$(dsc_name "${source%%=*}" "${source#*=}")
     cp "$sources/$dsc" "$stage/out/"
+    # Sources of several versions share their upstream tarball: each file
+    # is copied once.
     dsc_files "$sources/$dsc" | while read -r file _; do
-        [[ ! -f $sources/$file ]] || cp "$sources/$file" "$stage/out/"
+        [[ -f $stage/out/$file ]] || cp "$sources/$file" "$stage/out/"
     done
 done
 
