@@ -1,6 +1,8 @@
 // Starts a WebAssembly module as a program, with this process's standard
-// streams, arguments and environment: node --no-warnings wasi-run.mjs MODULE [ARG...]
+// streams, arguments and environment: node wasi-run.mjs MODULE [ARG...]
 // Written for old Nodes to parse, so that one too old says so in a line.
+// process is the global one: importing node:process would have Node set up
+// process.stdin, and so make a pipe or a terminal non-blocking.
 
 const least = 18;
 const name = (process.argv[2] || 'wasi-run').replace(/^.*\//, '').replace(/\.wasm$/, '');
@@ -22,13 +24,16 @@ Promise.all([import('node:fs/promises'), import('node:wasi')]).then(async ([fs, 
     memory = instance.exports.memory;
     process.exit(wasi.start(instance));
 
-    // Node hands its WASI a standard input that is a pipe or a terminal
-    // non-blocking, and passes on the EAGAIN of a read that would block: a
-    // read waits for input with poll_oneoff instead, without spinning.
+    // A standard input that another program left non-blocking gives the
+    // module EAGAIN on a read that would block, which Node's WASI passes on:
+    // such a read waits with poll_oneoff and reads again, without spinning.
+    // Node 20 to 22 also crash on large inputs when a module calls Node's
+    // fd_read itself, and not through a function of the runner's.
     function fd_read(fd, iovs, count, nread) {
+        const again = 6; // WASI's EAGAIN
         for (;;) {
             const status = imports.fd_read(fd, iovs, count, nread);
-            if (status !== 6 || !readable(fd)) {
+            if (status !== again || !readable(fd)) {
                 return status;
             }
         }
