@@ -18,12 +18,13 @@ bin=build/bench
 data=build/bench-data
 mkdir -p "$data"
 # The WebAssembly modules under Node 24, against the native programs as
-# their floor; each is started by a wrapper that measure runs as a program.
+# their floor; each is started by its command as released (which starts it
+# as platforms.txt says), which measure runs as a program.
 npm ci --no-audit --no-fund --loglevel=error
 cmake --workflow --preset wasm >/dev/null
 for program in halving_tally time_budget; do
-    printf '#!/bin/sh\nexec %s --no-warnings %s %s\n' "$PWD/node_modules/.bin/node" \
-        "$PWD/tests/wasi-run.mjs" "$PWD/build/wasm/$program.wasm" >"$bin/$program.wasm"
+    printf '#!/bin/sh\nTALLY_NODE=%s exec %s\n' "$PWD/node_modules/.bin/node" \
+        "$PWD/build/wasm/$program" >"$bin/$program.wasm"
     chmod +x "$bin/$program.wasm"
 done
 

@@ -131,8 +131,9 @@ check_notices() {
     done < <(notice_sources "$file")
 }
 
-# A platform's archive: static programs (WebAssembly modules for wasm32)
-# with their pages, the licence and the notices.
+# A platform's archive: static programs (WebAssembly modules for wasm32,
+# each with a command that starts it) with their pages, the licence and the
+# notices.
 check_archive() {
     local platform=$1 file=$2 dir program
     tar -xzf "$file" -C "$work"
@@ -142,6 +143,8 @@ check_archive() {
         if [[ $platform == wasm32-* ]]; then
             [[ $(head -c 4 "$dir/bin/$program.wasm" | od -An -c | tr -d ' ') == '\0asm' ]] ||
                 die "$(basename "$file"): $program.wasm is no WebAssembly module"
+            [[ -x $dir/bin/$program && $(head -1 "$dir/bin/$program") == '#!/bin/sh' ]] ||
+                die "$(basename "$file"): no command $program that starts its module"
         else
             check_static "$platform" "$dir/bin/$program" "$(basename "$file"): $program"
         fi

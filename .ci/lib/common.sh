@@ -49,7 +49,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The table of platforms, by name.
+# The table of platforms, by name; a launcher as a CMake list.
 # shellcheck source=packaging/platforms.sh
 . packaging/platforms.sh
 declare -A toolchain launcher deb_arch rpm_arch archive setup
@@ -57,6 +57,7 @@ platforms=()
 table=$(platforms name toolchain launcher deb rpm archive setup) || exit 1
 while read -r platform file launch deb rpm arch program; do
     [[ $launch != - ]] || launch=
+    launch=${launch//,/;}
     platforms+=("$platform")
     toolchain[$platform]=$file
     launcher[$platform]=$launch
