@@ -81,17 +81,6 @@ class decimal_get : public std::num_get<char> {
     {
     }
 
-    // Keeps what io's locale groups in an iword of io, which a callback
-    // forgets when io is imbued; done on the first read otherwise.
-    static void watch(std::ios_base& io)
-    {
-        long& known = io.iword(slot());
-        if (known == 0) {
-            io.register_callback(forget, slot());
-            known = unknown;
-        }
-    }
-
   protected:
     using std::num_get<char>::do_get;
     iter_type do_get(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
@@ -107,6 +96,9 @@ class decimal_get : public std::num_get<char> {
 
   private:
     open_buffer* direct;
+    // The iword of a stream that keeps what its locale's numpunct groups:
+    // 0 until this facet has read from it.
+    int slot = std::ios_base::xalloc();
 
     template <class T>
     iter_type get_signed(iter_type in, iter_type end, std::ios_base& io,
@@ -133,10 +125,10 @@ class decimal_get : public std::num_get<char> {
     // only a pointer to it.
     static std::streambuf const* buffer(iter_type const& in)
     {
-        static_assert(sizeof(iter_type) == sizeof(std::streambuf*) &&
+        static_assert(sizeof(iter_type) == sizeof(void*) &&
                       std::is_trivially_copyable_v<iter_type>);
         std::streambuf const* b = nullptr;
-        std::memcpy(&b, &in, sizeof b);
+        std::memcpy(&b, &in, sizeof in);
         return b;
     }
 
@@ -144,24 +136,18 @@ class decimal_get : public std::num_get<char> {
     static constexpr long groups = 2;
     static constexpr long unknown = 3;
 
-    static bool plain(std::ios_base& io)
+    bool plain(std::ios_base& io) const
     {
         if ((io.flags() & std::ios_base::basefield) != std::ios_base::dec)
             return false;
-        long& known = io.iword(slot());
+        long& known = io.iword(slot);
         if (known == 0)
-            io.register_callback(forget, slot());
+            io.register_callback(forget, slot);
         if (known == 0 || known == unknown)
             known = std::use_facet<std::numpunct<char>>(io.getloc()).grouping().empty()
                         ? groups_none
                         : groups;
         return known == groups_none;
-    }
-
-    static int slot()
-    {
-        static int const index = std::ios_base::xalloc();
-        return index;
     }
 
     // copyfmt erases io's callbacks before it copies those of another

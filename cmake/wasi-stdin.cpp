@@ -10,30 +10,37 @@
 // just after it.
 #include "decimal-get.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <ios>
 #include <iostream>
+#include <iterator>
 #include <locale>
+#include <new>
 #include <stdio_ext.h>
-#include <streambuf>
 
 namespace {
 
-// The get area is what stdio holds of stdin, from its read position on;
-// stdio's read position stands at `handed`.
+// What stdio reads standard input into; musl keeps its first 8 bytes for
+// ungetc.
+std::array<char, 65536 + 8>& block()
+{
+    static std::array<char, 65536 + 8> b;
+    return b;
+}
+
+// The get area is what stdio holds of stdin, from its read position on.
 class stdin_buffer : public open_buffer {
   public:
     void hand_back()
     {
-        auto* const at = gptr();
-        if (at > handed)
-            __freadptrinc(stdin, static_cast<std::size_t>(at - handed));
-        // Characters put back below it go back through stdio too.
-        for (auto* p = handed; p > at;)
-            std::ungetc(static_cast<unsigned char>(*--p), stdin);
-        handed = at;
+        auto const consumed = std::distance(eback(), gptr());
+        if (consumed > 0) {
+            __freadptrinc(stdin, static_cast<std::size_t>(consumed));
+            setg(gptr(), gptr(), egptr());
+        }
     }
 
   protected:
@@ -45,6 +52,8 @@ class stdin_buffer : public open_buffer {
         return traits_type::to_int_type(*gptr());
     }
 
+    // A character put back before what stdio was handed goes back through
+    // stdio.
     int_type pbackfail(int_type c) override
     {
         hand_back();
@@ -61,12 +70,13 @@ class stdin_buffer : public open_buffer {
         return 0;
     }
 
-    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir,
+                     std::ios_base::openmode /*which*/) override
     {
         hand_back();
         if (off != 0 || dir != std::ios_base::cur) {
             // A seek drops what stdio has read ahead.
-            drop();
+            setg(nullptr, nullptr, nullptr);
             int const whence = dir == std::ios_base::beg   ? SEEK_SET
                                : dir == std::ios_base::cur ? SEEK_CUR
                                                            : SEEK_END;
@@ -82,54 +92,60 @@ class stdin_buffer : public open_buffer {
     }
 
   private:
-    char* handed = nullptr;
-
-    void drop()
-    {
-        setg(nullptr, nullptr, nullptr);
-        handed = nullptr;
-    }
-
     // Makes what stdio holds of stdin the get area, after it has read more
     // if it holds nothing: false at the end of the input or on an error.
     bool show()
     {
         std::size_t n = 0;
-        char const* p = __freadptr(stdin, &n);
-        if (p == nullptr) {
+        char const* held = __freadptr(stdin, &n);
+        if (held == nullptr) {
             int const c = std::getc(stdin);
             if (c == EOF) {
-                drop();
+                setg(nullptr, nullptr, nullptr);
                 return false;
             }
-            std::ungetc(c, stdin);
-            p = __freadptr(stdin, &n);
+            // What getc has just taken always goes back.
+            static_cast<void>(std::ungetc(c, stdin));
+            held = __freadptr(stdin, &n);
         }
-        // The stream only reads the get area.
-        auto* const begin = const_cast<char*>(p);
-        setg(begin, begin, begin + n);
-        handed = begin;
+        // The same bytes of the block, which the stream only reads.
+        auto* const first = std::next(
+            block().data(), std::distance(static_cast<char const*>(block().data()), held));
+        setg(first, first, std::next(first, static_cast<std::ptrdiff_t>(n)));
         return true;
     }
 };
 
-// Never destroyed: std::cin may read up to exit.
-stdin_buffer* buffer = nullptr;
+stdin_buffer& buffer()
+{
+    static stdin_buffer b;
+    return b;
+}
 
 void hand_back_at_exit()
 {
-    buffer->hand_back();
+    buffer().hand_back();
 }
 
-bool const installed = [] {
-    // musl keeps the first 8 bytes for ungetc.
-    static char block[65536 + 8];
-    std::setvbuf(stdin, block, _IOFBF, sizeof block);
-    buffer = new stdin_buffer;
-    std::cin.rdbuf(buffer);
-    std::cin.imbue(std::locale(std::cin.getloc(), new decimal_get(buffer)));
-    decimal_get::watch(std::cin);
-    return std::atexit(hand_back_at_exit) == 0;
-}();
+bool install() noexcept
+{
+    if (std::setvbuf(stdin, block().data(), _IOFBF, block().size()) != 0)
+        return false;
+    // Made before the exit handler is registered, so destroyed after it has
+    // run.
+    auto& b = buffer();
+    if (std::atexit(hand_back_at_exit) != 0)
+        return false;
+    std::cin.rdbuf(&b);
+    // Without the memory for the facet, libc++'s reads the numbers.
+    try {
+        std::cin.imbue(std::locale(std::cin.getloc(), new decimal_get(&b)));
+    } catch (std::bad_alloc const&) {
+        return false;
+    }
+    return true;
+}
+
+bool const installed = install();
 
 } // namespace

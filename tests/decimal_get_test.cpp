@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <ios>
@@ -23,17 +24,26 @@ class text_buffer : public open_buffer {
   public:
     text_buffer(std::string text, std::size_t block) : text(std::move(text)), block(block) {}
 
+    void reset(std::string const& t, std::size_t b)
+    {
+        text = t;
+        block = b;
+        start = 0;
+        setg(nullptr, nullptr, nullptr);
+    }
+
     [[nodiscard]] std::size_t consumed() const
     {
-        return start + static_cast<std::size_t>(gptr() - eback());
+        return start + static_cast<std::size_t>(std::distance(eback(), gptr()));
     }
 
   protected:
     int_type underflow() override
     {
         start = consumed();
-        auto* const first = text.data() + start;
-        setg(first, first, first + std::min(block, text.size() - start));
+        auto* const first = std::next(text.data(), static_cast<std::ptrdiff_t>(start));
+        auto const shown = static_cast<std::ptrdiff_t>(std::min(block, text.size() - start));
+        setg(first, first, std::next(first, shown));
         if (start == text.size())
             return traits_type::eof();
         return traits_type::to_int_type(*first);
@@ -99,10 +109,10 @@ template <class T> Read<T> read(std::string const& text, std::size_t block)
 {
     Read<T> r;
     auto const* const first = text.data();
-    auto const* const last = first + text.size();
+    auto const* const last = std::next(first, static_cast<std::ptrdiff_t>(text.size()));
     auto const* const stop = read_decimal(first, last, r.state, r.value);
     if (stop != last) {
-        r.consumed = static_cast<std::size_t>(stop - first);
+        r.consumed = static_cast<std::size_t>(std::distance(first, stop));
         return r;
     }
     r = {};
@@ -205,6 +215,8 @@ TEST(DecimalGet, ReadsWhatLibcxxReads)
 {
     auto const& libcxx = std::use_facet<std::num_get<char>>(std::locale::classic());
     own_get const mine(nullptr, 1);
+    text_buffer direct("", 1);
+    own_get const in_place(&direct, 1);
     std::istringstream io;
     int failures = 0;
     for (auto const& token : tokens()) {
@@ -212,8 +224,7 @@ TEST(DecimalGet, ReadsWhatLibcxxReads)
             SCOPED_TRACE(shown(token) + " shown " + std::to_string(block) + " at a time");
             auto const wide = get<long long>(libcxx, token, block, io);
             auto const as_long = get<long>(libcxx, token, block, io);
-            text_buffer direct(token, block);
-            own_get const in_place(&direct, 1);
+            direct.reset(token, block);
             errno = EDOM;
             EXPECT_EQ(get<long long>(in_place, token, block, io, &direct), wide);
             EXPECT_EQ(get<long long>(mine, token, block, io), wide);
