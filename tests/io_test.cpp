@@ -45,6 +45,21 @@ TEST(EveryProgram, UnreadableInputFails)
     }
 }
 
+// A read error that Node's WASI passes on too, to the stream buffer of the
+// WebAssembly modules' std::cin.
+TEST(EveryProgram, WriteOnlyInputFails)
+{
+    if (windows())
+        GTEST_SKIP() << "Linux's error for reading a descriptor opened only for writing";
+    for (auto const& program : tested::all) {
+        SCOPED_TRACE(program.name);
+        auto const r = run(program, {.in = from::Path{"/dev/null", true}});
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, read_error(program, EBADF));
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
 TEST(EveryProgram, ClosedInputFails)
 {
     if (tested::wasi)
