@@ -19,12 +19,13 @@ bin=build/bench
 data=build/bench-data
 mkdir -p "$data"
 # The WebAssembly modules under Node 24, against the native programs as
-# their floor; each is started by a wrapper that measure runs as a program.
+# their floor; each is started by its command as released (which starts it
+# as platforms.txt says), which measure runs as a program.
 npm ci --no-audit --no-fund --loglevel=error
 cmake --workflow --preset wasm >/dev/null
 for program in halving_tally time_budget; do
-    printf '#!/bin/sh\nexec %s --no-warnings %s %s\n' "$PWD/node_modules/.bin/node" \
-        "$PWD/tests/wasi-run.mjs" "$PWD/build/wasm/$program.wasm" >"$bin/$program.wasm"
+    printf '#!/bin/sh\nTALLY_NODE=%s exec %s\n' "$PWD/node_modules/.bin/node" \
+        "$PWD/build/wasm/$program" >"$bin/$program.wasm"
     chmod +x "$bin/$program.wasm"
 done
 
@@ -108,7 +109,7 @@ if ((${#patterns[@]} > 0)); then
     # replace the old, and the rest stay as the last run wrote them.
     table | tee "$results.rows"
     awk -v rows="$results.rows" -v note="Rows matching ${patterns[*]} rewritten by \`bench/bench.sh $rounds ${patterns[*]}\` on $(date -u +%F), on $(nproc) cores." '
-        BEGIN { while ((getline line < rows) > 0) { split(line, f, "|"); if (f[4] != "") { new[f[2] "|" f[3]] = line; order[++n] = f[2] "|" f[3] } } }
+        BEGIN { while ((getline line < rows) > 0) { split(line, f, "|"); if (f[4] != "" && line !~ /^\|---/) { new[f[2] "|" f[3]] = line; order[++n] = f[2] "|" f[3] } } }
         intable && !/^\| / { for (i = 1; i <= n; i++) if (!(order[i] in done)) print new[order[i]]; intable = 0 }
         /^\| / { split($0, f, "|"); k = f[2] "|" f[3]; if (k in new) { print new[k]; done[k] = 1; next } }
         /^\|---/ { intable = 1 }

@@ -2,4 +2,5 @@
 # and later), cross-built and run under qemu-user: see linux-cross.cmake.
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(triplet arm-linux-gnueabi)
+set(libc_arch armel)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)

@@ -37,14 +37,30 @@ endif()
 
 # A WebAssembly module has no stack size of the linker's: its stack lives in
 # its linear memory. It catches a failed allocation as native programs do,
-# and grows its memory up to WASM_MAXIMUM_MEMORY.
+# and grows its memory up to WASM_MAXIMUM_MEMORY. Its std::cin reads as
+# cmake/wasi-stdin.cpp says, and it is optimised at link time together with
+# the parts of libc++ that read numbers.
 if(EMSCRIPTEN)
     set(WASM_MAXIMUM_MEMORY 4GB CACHE STRING "The most memory that a module may grow to")
     enable_language(C)
-    target_sources(program_executable INTERFACE ${PROJECT_SOURCE_DIR}/cmake/wasi-support.c)
-    target_compile_options(program_executable INTERFACE -fwasm-exceptions)
-    target_link_options(program_executable INTERFACE -fwasm-exceptions -sSTANDALONE_WASM
+    target_sources(program_executable INTERFACE ${PROJECT_SOURCE_DIR}/cmake/wasi-support.c
+                                                ${PROJECT_SOURCE_DIR}/cmake/wasi-stdin.cpp)
+    target_compile_options(program_executable INTERFACE -fwasm-exceptions -flto)
+    target_link_options(program_executable INTERFACE -fwasm-exceptions -flto -sSTANDALONE_WASM
                         -sALLOW_MEMORY_GROWTH=1)
+endif()
+
+# LIBC_DIR, a folder with a C library of the builder's own (its libc.a and
+# start files), relinks the programs with it: its files come before any
+# other, the sysroot's of a cross toolchain included, and what it lacks
+# comes from where it would have without it.
+set(LIBC_DIR "" CACHE PATH "A folder whose C library and start files the programs link first")
+if(LIBC_DIR)
+    get_filename_component(LIBC_DIR "${LIBC_DIR}" ABSOLUTE)
+    if(NOT EXISTS ${LIBC_DIR}/libc.a)
+        message(FATAL_ERROR "LIBC_DIR: no libc.a in ${LIBC_DIR}")
+    endif()
+    set(CMAKE_EXE_LINKER_FLAGS "-B${LIBC_DIR}/ -L${LIBC_DIR} ${CMAKE_EXE_LINKER_FLAGS}")
 endif()
 
 # The protections that Debian builds its own packages with, where the compiler

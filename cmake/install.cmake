@@ -32,8 +32,32 @@ else()
     set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/tally-tools)
     install(TARGETS ${PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     if(EMSCRIPTEN)
-        # What starts a module with Node's WASI: node wasi-run.mjs NAME.wasm
-        install(FILES tests/wasi-run.mjs DESTINATION ${CMAKE_INSTALL_BINDIR})
+        # Beside the modules, the runner that starts one with Node's WASI
+        # and a command for each that starts it so, as the table of
+        # platforms says; the runner names the least Node that works.
+        set(runner ${PROJECT_BINARY_DIR}/wasi-run.mjs)
+        configure_file(tests/wasi-run.mjs ${runner} COPYONLY)
+        file(STRINGS tests/wasi-run.mjs least REGEX "^const least = [0-9]+;$")
+        string(REGEX REPLACE "[^0-9]" "" least "${least}")
+        string(REPLACE "," ";" words "${platform_wasm32-wasi_launcher}")
+        list(POP_FRONT words command)
+        string(TOUPPER "${command}" variable)
+        set(launch "\"\${TALLY_${variable}:-${command}}\"")
+        foreach(word IN LISTS words)
+            if(word STREQUAL "wasi-run.mjs") # the runner, beside the modules
+                set(word "\"$dir/${word}\"")
+            endif()
+            string(APPEND launch " ${word}")
+        endforeach()
+        # The out-of-memory test's module has one too, which is not installed.
+        foreach(program IN LISTS PROGRAMS ITEMS halving_tally_64mb)
+            configure_file(packaging/wasi-command.in ${program} @ONLY
+                           FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                            GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+        endforeach()
+        list(TRANSFORM PROGRAMS PREPEND ${PROJECT_BINARY_DIR}/ OUTPUT_VARIABLE commands)
+        install(FILES ${runner} DESTINATION ${CMAKE_INSTALL_BINDIR})
+        install(PROGRAMS ${commands} DESTINATION ${CMAKE_INSTALL_BINDIR})
     endif()
     install(FILES LICENSE DESTINATION ${doc_dir} COMPONENT licence)
     if(notices)

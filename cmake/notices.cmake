@@ -27,6 +27,12 @@ if(notices)
     endforeach()
     file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/maps)
     set(notices_dir ${PROJECT_BINARY_DIR}/notices)
+    # The compiler's package, for the notices' recipe: the first of
+    # PLATFORM's packages, g++ for the build machine's own.
+    set(toolchain_package g++)
+    if(PLATFORM AND NOT platform_${PLATFORM}_packages STREQUAL "-")
+        string(REGEX REPLACE ",.*" "" toolchain_package "${platform_${PLATFORM}_packages}")
+    endif()
     set(sources_dir -)
     if(SOURCE_PACKAGES_DIR)
         set(sources_dir ${SOURCE_PACKAGES_DIR})
@@ -34,7 +40,9 @@ if(notices)
     add_custom_command(
         OUTPUT ${notices_dir}/THIRD-PARTY-NOTICES ${notices_dir}/copyright ${notices_dir}/libraries
                ${notices_dir}/built-using ${notices_dir}/licence
-        COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/notices.sh ${notices_dir} ${PROJECT_VERSION}
+        COMMAND ${CMAKE_COMMAND} -E env NOTICES_OWN_DIR=${LIBC_DIR} NOTICES_PLATFORM=${PLATFORM}
+                NOTICES_TOOLCHAIN=${toolchain_package}
+                bash ${PROJECT_SOURCE_DIR}/packaging/notices.sh ${notices_dir} ${PROJECT_VERSION}
                 ${PROJECT_SOURCE_DIR}/LICENSE ${sources_dir} ${maps}
         DEPENDS ${PROGRAMS} packaging/notices.sh packaging/licences.txt LICENSE
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

@@ -5,7 +5,8 @@
 # Each archive, package and setup program that holds programs holds the
 # notices of what the programs contain, which name the same source
 # packages and versions as the Debian package's Built-Using and the source
-# packages in the folder; Linux programs are static and need nothing beyond
+# packages in the folder, each binary package with its own source, and
+# every file of each source package is in the folder; Linux programs are static and need nothing beyond
 # the oldest supported systems; a package holds the very programs of its
 # platform's archive and passes its distribution's linter; Windows programs
 # are console programs with 256 MiB of stack and their version in their
@@ -84,14 +85,47 @@ check_static() {
 notice_sources() {
     sed -nE 's/^ *from ([a-z0-9.+-]+) ([^ ,]+), .*/\1 \2/p' "$1" | tr -d '\r' | sort -u
 }
+# The source package and version that a binary package of a Debian
+# architecture (or any, for "-") is built from, where this machine has the
+# package: the .deb of a sysroot of the build (packaging/sysroot.sh), or the
+# package database; nothing where it has neither.
+package_source() {
+    local package=$1 arch=$2 deb source version have
+    for deb in build/sysroot/"$arch"/debs/"${package}"_*.deb; do
+        [[ -f $deb ]] || continue
+        source=$(dpkg-deb -f "$deb" Source)
+        version=$(dpkg-deb -f "$deb" Version)
+        if [[ $source == *'('*')'* ]]; then
+            version=${source#*(}
+            version=${version%)*}
+        fi
+        source=${source%% *}
+        echo "${source:-$package} $version"
+        return 0
+    done
+    have=$(dpkg-query -W -f '${Architecture}' "$package" 2>/dev/null) || return 0
+    [[ $arch == - || $have == all || $have == "$arch" ]] || return 0
+    dpkg-query -W -f '${source:Package} ${source:Version}\n' "$package"
+}
 # Notices name the libraries, the project's licence and, where a library is
-# under the LGPL, its corresponding source, which the release holds.
+# under the LGPL, its corresponding source, which the release holds; each
+# binary package that they name is built from the source that they give
+# it, where this machine has the package.
 check_notices() {
-    local artefact=$1 file=$2 source version dsc
+    local artefact=$1 file=$2 platform=$3 arch source version dsc package known
     [[ -f $file ]] || die "$artefact: no notices ($(basename "$file"))"
     grep -q 'Permission to use, copy, modify, and distribute this software' "$file" ||
         die "$artefact: the notices lack the project's licence"
     [[ -n $(notice_sources "$file") ]] || die "$artefact: the notices name no library"
+    arch=$(awk -v p="$platform" '$1 == p { print $2 }' <<<"$table")
+    while read -r package source version; do
+        known=$(package_source "$package" "$arch")
+        [[ -z $known || $known == "$source $version" ]] ||
+            die "$artefact: its notices say $package is built from $source $version; it is built from $known"
+    done < <(tr -d '\r' <"$file" | sed -E 's/^ //' | awk '
+        match($0, /of the binary package [^ ,]+,$/) { package = substr($0, RSTART + 22, RLENGTH - 23); next }
+        package != "" && match($0, /^ *from [a-z0-9.+-]+ [^ ,]+, /) { split($0, f, " "); print package, f[2], substr(f[3], 1, length(f[3]) - 1) }
+        { package = "" }')
     while read -r source version; do
         grep -qE "^==== /usr/share/doc/[^ ]+/copyright|^ /usr/share/doc/[^ ]+/copyright, of " "$file" ||
             die "$artefact: the notices hold no copyright file of a library"
@@ -102,8 +136,9 @@ check_notices() {
     done < <(notice_sources "$file")
 }
 
-# A platform's archive: static programs (WebAssembly modules for wasm32)
-# with their pages, the licence and the notices.
+# A platform's archive: static programs (WebAssembly modules for wasm32,
+# each with a command that starts it) with their pages, the licence and the
+# notices.
 check_archive() {
     local platform=$1 file=$2 dir program
     tar -xzf "$file" -C "$work"
@@ -113,12 +148,14 @@ check_archive() {
         if [[ $platform == wasm32-* ]]; then
             [[ $(head -c 4 "$dir/bin/$program.wasm" | od -An -c | tr -d ' ') == '\0asm' ]] ||
                 die "$(basename "$file"): $program.wasm is no WebAssembly module"
+            [[ -x $dir/bin/$program && $(head -1 "$dir/bin/$program") == '#!/bin/sh' ]] ||
+                die "$(basename "$file"): no command $program that starts its module"
         else
             check_static "$platform" "$dir/bin/$program" "$(basename "$file"): $program"
         fi
     done
     [[ -f $dir/share/doc/$name/LICENSE ]] || die "$(basename "$file"): no LICENSE"
-    check_notices "$(basename "$file")" "$dir/share/doc/$name/THIRD-PARTY-NOTICES"
+    check_notices "$(basename "$file")" "$dir/share/doc/$name/THIRD-PARTY-NOTICES" "$platform"
 }
 
 # A package carries the very programs of its platform's archive.
@@ -159,7 +196,7 @@ check_deb() {
         die "$base: its copyright file is not machine-readable"
     ! grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$path" ||
         die "$base: its copyright file holds a licence text that /usr/share/common-licenses/ has"
-    check_notices "$base" "$path"
+    check_notices "$base" "$path" "$platform"
     built_using=$(dpkg-deb -f "$file" Built-Using | tr ',' '\n' | sed -E 's/^ *([^ ]+) \(= ([^)]+)\) *$/\1 \2/' | sort -u)
     named=$(notice_sources "$path")
     [[ -n $built_using && $built_using == "$named" ]] ||
@@ -211,7 +248,7 @@ check_rpm() {
     mkdir "$work/rpm-$platform"
     rpm2cpio "$file" | (cd "$work/rpm-$platform" && cpio -idm --quiet)
     same_programs "$base" "$work/rpm-$platform/usr/bin" "$archive"
-    check_notices "$base" "$work/rpm-$platform/usr/share/doc/tally-tools/THIRD-PARTY-NOTICES"
+    check_notices "$base" "$work/rpm-$platform/usr/share/doc/tally-tools/THIRD-PARTY-NOTICES" "$platform"
 }
 
 # A Windows program's version, from its resource: 1.0.0.0.
@@ -244,7 +281,7 @@ check_zip() {
         ! grep -q $'[^\r]$\|^$' "$path" || die "$base: $(basename "$path") has bare line feeds"
     done
     [[ -f $dir/LICENSE.txt ]] || die "$base: no LICENSE.txt"
-    check_notices "$base" "$dir/THIRD-PARTY-NOTICES.txt"
+    check_notices "$base" "$dir/THIRD-PARTY-NOTICES.txt" windows-x86_64
 }
 # The setup program installs the ZIP's files, the programs with their
 # versions.
@@ -261,20 +298,16 @@ check_msi() {
     done
 }
 
-# Every source package that the notices name for an LGPL library is in the
-# folder, each file as its .dsc lists it, but those that the notices name
-# as missing.
+# Every source package in the folder is there whole: each file that its
+# .dsc lists, as the .dsc lists it.
 check_sources() {
     local dsc file sum
     for dsc in "$dist"/*.dsc; do
         [[ -f $dsc ]] || continue
         while read -r file _ sum; do
-            if [[ -f $dist/$file ]]; then
-                [[ $(sha256sum <"$dist/$file" | cut -d' ' -f1) == "$sum" ]] ||
-                    die "$file: does not match $(basename "$dsc")"
-            else
-                grep -rqF "$sum" "$work" || die "$(basename "$dsc"): $file is neither in the release nor named in notices"
-            fi
+            [[ -f $dist/$file ]] || die "$(basename "$dsc"): $file is not in the release"
+            [[ $(sha256sum <"$dist/$file" | cut -d' ' -f1) == "$sum" ]] ||
+                die "$file: does not match $(basename "$dsc")"
         done < <(dsc_files "$dsc")
     done
 }

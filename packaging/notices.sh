@@ -12,12 +12,18 @@
 #   copyright             the notices as the Debian package's machine-
 #                         readable copyright file, which refers to
 #                         /usr/share/common-licenses/ for those texts
-# A source package is the one a native package was built from, or the one
-# that a cross package's Built-Using names for its library (libc6-dev-
-# armhf-cross: glibc, as libc6-dev). With SOURCES, a folder that holds the
+# An archive's package is the installed one that holds it (dpkg-query -S),
+# or the downloaded .deb of a sysroot of packaging/sysroot.sh that it was
+# unpacked from; its source package and version are that package's own
+# (libstdc++-12-dev-arm64-cross: gcc-12-cross, not the gcc-12 that it was
+# in turn built from). An archive that no package holds stops it, but in
+# NOTICES_OWN_DIR, the folder of a library of the builder's own (LIBC_DIR),
+# where the notices name it as such. With SOURCES, a folder that holds the
 # Debian source packages of the LGPL libraries (packaging/sources.sh), the
-# notices list their files and name those that the folder lacks.
-# Usage: packaging/notices.sh OUT VERSION LICENSE SOURCES|- MAP...
+# notices list their files. NOTICES_PLATFORM and NOTICES_TOOLCHAIN name
+# the platform and its compiler's package, for the relinking recipe.
+# Usage: [NOTICES_OWN_DIR=DIR] [NOTICES_PLATFORM=NAME NOTICES_TOOLCHAIN=PACKAGE]
+#        packaging/notices.sh OUT VERSION LICENSE SOURCES|- MAP...
 set -euo pipefail
 (($# >= 5)) || { echo 'usage: packaging/notices.sh OUT VERSION LICENSE SOURCES|- MAP...' >&2 && exit 2; }
 out=$1 version=$2 licence_file=$3 sources=$4
@@ -66,33 +72,59 @@ if ! command -v dpkg-query >/dev/null; then
     exit 0
 fi
 
+# The sysroot of packaging/sysroot.sh that holds a file, if one does, and
+# the .deb that the file came from.
+sysroot_of() {
+    local dir
+    dir=$(dirname "$1")
+    while [[ $dir != / ]]; do
+        if [[ -f $dir/contents && -d $dir/root && $1 == "$dir/root/"* ]]; then
+            printf '%s\n' "$dir"
+            return 0
+        fi
+        dir=$(dirname "$dir")
+    done
+    return 1
+}
+sysroot_deb() {
+    local root
+    root=$(sysroot_of "$1") || return 1
+    awk -F'\t' -v path="${1#"$root/root/"}" '$1 == path { print $2; found = 1; exit } END { exit !found }' \
+        "$root/contents"
+}
+
 licence_of() {
     awk -v source="$1" '!/^#/ && $1 == source { $1 = ""; sub(/^ +/, ""); print; exit }' "$here/licences.txt"
 }
 
 : >"$out/libraries.new"
+: >"$out/copyrights"
 for archive in "${archives[@]}"; do
-    package=$(dpkg-query -S "$archive" 2>/dev/null | awk -F': ' '!/^diversion/ { print $1; exit }') ||
-        true
-    [[ -n $package ]] || die "$archive: no package holds it"
-    package=${package%%:*}
-    built_using=$(dpkg-query -W -f '${Built-Using}' "$package")
-    if [[ -n $built_using ]]; then
-        # A cross package names the sources it was built from; its library
-        # is the one that the native package of the same name comes from.
-        native=$(sed -E 's/-[a-z0-9]+-cross$//' <<<"$package")
-        if [[ $built_using == *,* ]]; then
-            source=$(dpkg-query -W -f '${source:Package}' "$native" 2>/dev/null ||
-                apt-cache show --no-all-versions "$native" 2>/dev/null |
-                awk '/^Source:/ { print $2; exit } /^Package:/ { p = $2 } END { }')
-            [[ -n $source ]] || source=$native
-        else
-            source=${built_using%% *}
+    if deb=$(sysroot_deb "$archive"); then
+        # A sysroot's package names its own source, with the source's
+        # version in parentheses where it differs from the package's.
+        package=$(dpkg-deb -f "$deb" Package)
+        source=$(dpkg-deb -f "$deb" Source)
+        source_version=$(dpkg-deb -f "$deb" Version)
+        if [[ $source == *'('*')'* ]]; then
+            source_version=${source#*(}
+            source_version=${source_version%)*}
         fi
-        source_version=$(tr ',' '\n' <<<"$built_using" |
-            sed -nE "s/^ *$source \(= ([^)]+)\) *$/\1/p")
-        [[ -n $source_version ]] || die "$archive: $package's Built-Using names no $source: $built_using"
+        source=${source%% *}
+        [[ -n $source ]] || source=$package
+        root=$(sysroot_of "$archive")
+        printf '%s\t%s\n' "$package" "$root/root/usr/share/doc/$package/copyright" >>"$out/copyrights"
     else
+        package=$(dpkg-query -S "$archive" 2>/dev/null | awk -F': ' '!/^diversion/ { print $1; exit }') ||
+            true
+        # The builder's own library, which no package holds.
+        if [[ -z $package && -n ${NOTICES_OWN_DIR-} &&
+            $(dirname "$archive") == "$(realpath "$NOTICES_OWN_DIR")" ]]; then
+            printf '%s\t-\t-\t-\t-\n' "$archive" >>"$out/libraries.new"
+            continue
+        fi
+        [[ -n $package ]] || die "$archive: no package holds it"
+        package=${package%%:*}
         source=$(dpkg-query -W -f '${source:Package}' "$package")
         source_version=$(dpkg-query -W -f '${source:Version}' "$package")
     fi
@@ -105,7 +137,7 @@ sort -u "$out/libraries.new" >"$out/libraries"
 rm "$out/libraries.new"
 
 # One line a source package: name, version, licence.
-sources_used=$(cut -f3- "$out/libraries" | sort -u)
+sources_used=$(awk -F'\t' '$3 != "-"' "$out/libraries" | cut -f3- | sort -u)
 awk -F'\t' '{ print $1 " (= " $2 ")" }' <<<"$sources_used" | paste -sd, - | sed 's/,/, /g' \
     >"$out/built-using"
 {
@@ -116,11 +148,12 @@ awk -F'\t' '{ print $1 " (= " $2 ")" }' <<<"$sources_used" | paste -sd, - | sed 
     done
     echo
 } >"$out/licence"
-packages=$(cut -f2 "$out/libraries" | sort -u)
+packages=$(awk -F'\t' '$2 != "-" { print $2 }' "$out/libraries" | sort -u)
 
-# What the notices say of the corresponding source of each LGPL library.
+# What the notices say of the corresponding source of each LGPL library:
+# every file of its source package, which the release holds.
 corresponding_source() {
-    local name version dsc file size sum
+    local name version dsc file
     while IFS=$'\t' read -r name version licence; do
         [[ $licence == *LGPL* ]] || continue
         dsc=$(dsc_name "$name" "$version")
@@ -131,41 +164,53 @@ corresponding_source() {
             continue
         fi
         echo "  $name $version: Debian's source package $dsc and the files it lists:"
-        while read -r file size sum; do
-            if [[ -f $sources/$file ]]; then
-                echo "    $file"
-            else
-                echo "    $file: not served by Debian's mirror when this release was made;"
-                echo "      Debian's snapshot archive holds it: $size bytes, SHA-256"
-                echo "      $sum"
-            fi
+        while read -r file _; do
+            [[ -f $sources/$file ]] || die "$dsc: no $file in $sources"
+            echo "    $file"
         done < <(dsc_files "$sources/$dsc")
     done <<<"$sources_used"
+    awk -F'\t' '$2 == "-" { print "  " $1 ": the builder'"'"'s own library, whose source the builder gives." }' \
+        "$out/libraries"
 }
 
 summary() {
+    local platform=${NOTICES_PLATFORM:-PLATFORM} toolchain=${NOTICES_TOOLCHAIN:-g++}
     cat <<EOF
 The programs of tally-tools $version (halving_tally, time_budget and
 square_sum) are linked statically: besides their own code, which is under
 the ISC licence below, they contain parts of the libraries listed here, as
-the link itself recorded them. Each archive comes from a Debian package of
-the machine that built the programs, made from the Debian source package
-and version named beside it.
+the link itself recorded them. Each archive is named with the Debian
+binary package that it comes from, and with that package's own source
+package and version: the source that the binary package was built from.
 
 EOF
     while IFS=$'\t' read -r archive package name source_version licence; do
-        printf '  %s, of the package %s\n    from %s %s, %s\n' "$archive" "$package" "$name" \
-            "$source_version" "$licence"
+        if [[ $package == - ]]; then
+            printf "  %s, the builder's own library,\n    which no package holds\n" "$archive"
+        else
+            printf '  %s, of the binary package %s,\n    from %s %s, %s\n' "$archive" "$package" \
+                "$name" "$source_version" "$licence"
+        fi
     done <"$out/libraries"
-    grep -q LGPL <<<"$sources_used" || return 0
+    # A library of the builder's own stands for the C library it replaces.
+    grep -q LGPL <<<"$sources_used" || grep -q $'^[^\t]*\t-\t' "$out/libraries" || return 0
     cat <<EOF
 
 Relinking: the source release tally-tools-$version.tar.gz, published with
-these programs, is their complete source. Built from it as its README says,
-with a changed library in the compiler's search path (for instance
--DCMAKE_EXE_LINKER_FLAGS=-L/path/to/changed/library), the programs are
-linked again with that library, as section 6a of the GNU Lesser General
-Public License, version 2.1, allows a user to.
+these programs, is their complete source. To link them again with a
+changed GNU C Library, put its libc.a and its start files (crt1.o,
+rcrt1.o, crti.o and crtn.o) into one folder, DIR, and build the source
+release, on a Debian machine with the packages its README names and the
+compiler package $toolchain, as:
+
+  cmake --preset dist -B build/relink -DPLATFORM=$platform -DLIBC_DIR=DIR
+  cmake --build build/relink
+
+The link takes the start files and archives of DIR before any other, and
+whatever DIR lacks from the C library named above; the programs are then
+in build/relink, and its notices name the library of DIR as the builder's
+own. This is the relinking that section 6a of the GNU Lesser General
+Public License, version 2.1, allows a user.
 
 The corresponding source of each library under the GNU Lesser General
 Public License is in the same release, beside the packages:
@@ -173,26 +218,42 @@ EOF
     corresponding_source
 }
 
-# Lines of a file and a name for it: each file once, headed by its names.
+# Lines of a file and a name for it: each file once, headed by its names,
+# in the order of the paths shown, which are the build machine's nowhere.
 once() {
-    sort -t$'\t' -k1,1 -k2,2 | awk -F'\t' '
-        $1 != file { if (file != "") print file "\t" names; file = $1; names = $2; next }
-        { names = names ", " $2 }
-        END { if (file != "") print file "\t" names }' |
-        while IFS=$'\t' read -r file names; do
+    while IFS=$'\t' read -r file name; do
+        printf '%s\t%s\t%s\n' "$(shown "$file")" "$file" "$name"
+    done | sort -t$'\t' -k1,1 -k3,3 | awk -F'\t' '
+        $2 != file { if (file != "") print shown "\t" file "\t" names; shown = $1; file = $2; names = $3; next }
+        { names = names ", " $3 }
+        END { if (file != "") print shown "\t" file "\t" names }' |
+        while IFS=$'\t' read -r shown file names; do
             echo
             if [[ $names == "$file" ]]; then
-                echo "==== $file"
+                echo "==== $shown"
             else
-                echo "==== $file, $1 $names"
+                echo "==== $shown, $1 $names"
             fi
             echo
             cat "$file"
         done
 }
 
+# A file's path as its package installs it: a sysroot's without the
+# sysroot, so that the notices name no folder of the build machine.
+shown() {
+    local root
+    if root=$(sysroot_of "$1"); then
+        printf '/%s\n' "${1#"$root/root/"}"
+    else
+        printf '%s\n' "$1"
+    fi
+}
+
 copyright_file() {
-    local file=/usr/share/doc/$1/copyright
+    local file
+    file=$(awk -F'\t' -v p="$1" '$1 == p { print $2; exit }' "$out/copyrights")
+    [[ -n $file ]] || file=/usr/share/doc/$1/copyright
     [[ -f $file ]] || die "$1: no $file"
     printf '%s\n' "$file"
 }
@@ -203,7 +264,7 @@ copyright_file() {
     summary
     echo
     echo 'Below: the licence of tally-tools; the copyright file of each package'
-    echo 'above, as the build machine has it; and the full text of each licence'
+    echo 'above, as the package holds it; and the full text of each licence'
     echo 'that those files refer to in /usr/share/common-licenses/.'
     echo
     echo "==== tally-tools $version"
@@ -253,7 +314,7 @@ field_text() {
         awk -F'\t' -v n="$name" '$3 == n { print "  " $1 " of " $2 }' "$out/libraries" | field_text
         while read -r package; do
             echo " ."
-            echo " $(copyright_file "$package"), of $package:"
+            echo " $(shown "$(copyright_file "$package")"), of $package:"
             echo " ."
             field_text <"$(copyright_file "$package")"
         done < <(awk -F'\t' -v n="$name" '$3 == n { print $2 }' "$out/libraries" | sort -u)

@@ -7,7 +7,8 @@
 # packages, the archive of its programs and its setup program, where the
 # table names them; and Debian's source packages of the LGPL libraries
 # linked into the programs, as packaging/sources.sh fetches them into
-# build/sources/. Every artefact passes packaging/check-release.sh before
+# build/sources/, every file of each (a file that the mirror does not serve
+# stops the release, naming it). Every artefact passes packaging/check-release.sh before
 # SHA256SUMS is written. Built again from the same commit, from a
 # clone or from the source tarball, every artefact but the signature is
 # the same bit for bit.
@@ -18,9 +19,12 @@
 # --assemble puts the parts together into build/dist, checked, summed and
 # signed. With no option it makes every part, then the release.
 # Each platform is built by the preset dist with that platform's toolchain
-# into build/dist-NAME; the script writes only those folders,
-# build/sources/, build/dist-stage/, build/parts/ and build/dist/, which is
-# there only once every artefact is.
+# into build/dist-NAME, a cross platform's with the C library that
+# packaging/sysroot.sh downloads into build/sysroot/ARCH; the script writes
+# only those folders, build/sources/, build/dist-stage/, build/parts/ and
+# build/dist/, which is there only once every artefact is. A library of the
+# builder's own (LIBC_DIR) is refused, since the release cannot ship its
+# source.
 # A refused release (uncommitted changes, a signing key gpg does not have, a
 # table that does not read) changes nothing.
 # Usage: [RELEASE_SIGNING_KEY=KEY] packaging/release.sh [--assemble]
@@ -104,7 +108,13 @@ all) rm -rf "$stage" "$dist" "$parts" ;;
 assemble) rm -rf "$stage/out" "$dist" ;;
 esac
 mkdir -p "$stage" "$parts"
+# Each sysroot of a cross platform's C library is made again, of the
+# version that the mirror's main suite has today.
+[[ $mode == source || $mode == assemble ]] || rm -f build/sysroot/*/made-of
 
+# Each sysroot of a cross platform's C library is made again, of the
+# version that the mirror's main suite has today.
+rm -f build/sysroot/*/made-of
 # Every platform is configured before anything is built, so that a missing
 # toolchain stops the release before it has made anything.
 [[ $mode == source || $mode == assemble ]] || for line in "${platforms[@]}"; do
@@ -168,12 +178,15 @@ build() {
 # library that its programs are linked with, at the versions linked; the
 # notices are made again, to list its files.
 platform_part() {
-    local platform deb rpm archive setup build packages formats format dir wanted source dsc
+    local platform deb rpm archive setup build packages formats format dir wanted source dsc own
     local out=$parts/$1.new
     read -r platform deb rpm archive _ setup <<<"$2"
     build=build/dist-$platform
     part_start "$platform"
     build "$platform"
+    # A library that no package holds has no source that the release can ship.
+    own=$(awk -F'\t' '$2 == "-" { print $1; exit }' "$build/notices/libraries")
+    [[ -z $own ]] || die "$platform: $own is of no package: the release cannot ship its source"
     mapfile -t wanted < <(awk -F'\t' '$5 ~ /LGPL/ { print $3 "=" $4 }' "$build/notices/libraries" | sort -u)
     if ((${#wanted[@]} > 0)); then
         packaging/sources.sh "$sources" "${wanted[@]}" || exit 1
@@ -183,8 +196,10 @@ platform_part() {
     for source in "${wanted[@]}"; do
         dsc=$(dsc_name "${source%%=*}" "${source#*=}")
         cp "$sources/$dsc" "$out/"
+        # Sources of several versions share their upstream tarball: each
+        # file is copied once.
         while read -r file _; do
-            [[ ! -f $sources/$file ]] || cp "$sources/$file" "$out/"
+            [[ -f $out/$file ]] || cp "$sources/$file" "$out/"
         done < <(dsc_files "$sources/$dsc")
     done
 

@@ -5,10 +5,10 @@
 # the security suite among them, through an apt configuration of its own in
 # DIR/apt, so that the system's stays as it is. A version that the indexes
 # no longer list is fetched from the pool folder that they give the
-# package. A file that the mirror no longer serves is said in one line and
-# left out (packaging/notices.sh names it with its size and checksum); a
-# .dsc that cannot be had stops the script. Files already in DIR that match
-# their .dsc are not fetched again.
+# package. A .dsc or a file of one that the mirror no longer serves stops
+# the script with one line that names it: a release holds every file of
+# the source of what it links, or is not made. Files already in DIR that
+# match their .dsc are not fetched again.
 # Usage: packaging/sources.sh DIR NAME=VERSION...
 set -euo pipefail
 # shellcheck source=packaging/lib/dsc.sh
@@ -69,10 +69,7 @@ for wanted in "$@"; do
     while read -r file size sum; do
         matches "$dir/$file" "$size" "$sum" && continue
         rm -f "$dir/$file"
-        if ! fetch "$file" "$dir/$file"; then
-            echo "sources: the mirror does not serve $file of $dsc: the notices name it ($size bytes)"
-            continue
-        fi
+        fetch "$file" "$dir/$file" || die "the mirror does not serve $file of $dsc"
         matches "$dir/$file" "$size" "$sum" || die "$file does not match $dsc"
     done < <(dsc_files "$dir/$dsc")
 done

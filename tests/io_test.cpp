@@ -45,6 +45,21 @@ TEST(EveryProgram, UnreadableInputFails)
     }
 }
 
+// A read error that Node's WASI passes on too, to the stream buffer of the
+// WebAssembly modules' std::cin.
+TEST(EveryProgram, WriteOnlyInputFails)
+{
+    if (windows())
+        GTEST_SKIP() << "Linux's error for reading a descriptor opened only for writing";
+    for (auto const& program : tested::all) {
+        SCOPED_TRACE(program.name);
+        auto const r = run(program, {.in = from::Path{"/dev/null", true}});
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, read_error(program, EBADF));
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
 TEST(EveryProgram, ClosedInputFails)
 {
     if (tested::wasi)
@@ -155,11 +170,11 @@ void expect_rest(Program const& program, std::vector<Case> const& cases)
 
 TEST(EveryProgram, LeavesTheRestOfAFileUnread)
 {
-    // Longer than any read-ahead buffer, so that the rest starts in a later
-    // block than the first.
-    std::string long_tally = "3000 10";
-    std::string long_budget = "3000 0";
-    for (int i = 0; i < 3000; ++i) {
+    // Longer than any read-ahead buffer (the WebAssembly modules' is 64 KiB),
+    // so that the rest starts in a later block than the first.
+    std::string long_tally = "40000 10";
+    std::string long_budget = "40000 0";
+    for (int i = 0; i < 40000; ++i) {
         long_tally += i % 10 == 0 ? "\n1" : " 1";
         long_budget += i % 10 == 0 ? "\n0" : " 0";
     }
@@ -176,7 +191,7 @@ TEST(EveryProgram, LeavesTheRestOfAFileUnread)
                                            {"2 10 7 7 rest\n", "15", {}, " rest\n"},
                                            {"1 10 7\n8 9\n", "10", {}, "\n8 9\n"},
                                            {"0\n10\n7 8", "0", {}, "\n7 8"},
-                                           {long_tally, "3014", {}, "\nrest"},
+                                           {long_tally, "40014", {}, "\nrest"},
                                            // after a failed read
                                            {"3 10 7 x 8", "25", {}, "x 8"},
                                            {"1 10 12abc\n", "10", {}, "abc\n"},

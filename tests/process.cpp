@@ -268,7 +268,7 @@ Result launch(Program const& program, Call const& call)
         pipe_write.fd = ends[1];
         actions.dup2(pipe_read.fd, 0);
     } else if (auto const* const path = std::get_if<from::Path>(&call.in)) {
-        actions.open(0, path->path, O_RDONLY);
+        actions.open(0, path->path, path->write_only ? O_WRONLY : O_RDONLY);
     } else {
         actions.close(0);
     }

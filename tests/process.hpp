@@ -26,9 +26,11 @@ struct File {
 struct OpenPipe {
     std::string_view bytes;
 };
-// The file or device at this path.
+// The file or device at this path, opened for reading, or else only for
+// writing, which no read gets past.
 struct Path {
     char const* path;
+    bool write_only = false;
 };
 // Nothing: standard input is closed.
 struct Closed {};

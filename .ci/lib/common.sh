@@ -69,7 +69,7 @@ trap 'echo "$step: line $LINENO: status $? of: $BASH_COMMAND" >&2' ERR
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# The table of platforms, by name.
+# The table of platforms, by name; a launcher as a CMake list.
 # shellcheck source=packaging/lib/platforms.sh
 . packaging/lib/platforms.sh
 declare -A toolchain launcher deb_arch rpm_arch archive setup
@@ -77,6 +77,7 @@ platforms=()
 table=$(platforms name toolchain launcher deb rpm archive setup) || exit 1
 while read -r platform file launch deb rpm arch program; do
     [[ $launch != - ]] || launch=
+    launch=${launch//,/;}
     platforms+=("$platform")
     toolchain[$platform]=$file
     launcher[$platform]=$launch
