@@ -126,7 +126,8 @@ done
 # are made again, to list its files.
 mapfile -t wanted < <(for line in "${platforms[@]}"; do
     read -r platform _ <<<"$line"
-    awk -F'\t' '$5 ~ /LGPL/ { print $3 "=" $4 }' "build/dist-$platform/notices/libraries"
+    awk -F'\t' '$5 ~ /LGPL-[0-9.]+-(only|or-later)( AND| OR|\)|$)/ { print $3 "=" $4 }' \
+        "build/dist-$platform/notices/libraries"
 done | sort -u)
 if ((${#wanted[@]} > 0)); then
     packaging/sources.sh "$sources" "${wanted[@]}" || exit 1
