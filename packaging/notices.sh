@@ -24,6 +24,8 @@ shift 4
 here=$(dirname "$0")
 # shellcheck source=packaging/dsc.sh
 . "$here/dsc.sh"
+# shellcheck source=packaging/spdx.sh
+. "$here/spdx.sh"
 mkdir -p "$out"
 export LC_ALL=C
 
@@ -82,26 +84,6 @@ if ! command -v dpkg-query >/dev/null; then
     cp "$out/THIRD-PARTY-NOTICES" "$out/copyright"
     exit 0
 fi
-
-# The terms of SPDX expressions, one a line, each once: an expression is
-# split at its top-level ANDs, and a term with an OR keeps its parentheses.
-terms() {
-    awk '{
-        depth = 0; term = ""; n = split($0, word, " ")
-        for (i = 1; i <= n; i++) {
-            w = word[i]
-            if (w == "AND" && depth == 0) { print term; term = ""; continue }
-            term = term (term == "" ? "" : " ") w
-            depth += gsub(/\(/, "(", w) - gsub(/\)/, ")", w)
-        }
-        if (term != "") print term
-    }' | sed -E 's/^\((.*)\)$/\1/' | awk '!seen[$0]++' | sort |
-        sed -E 's/^(.* OR .*)$/(\1)/'
-}
-# Terms as one expression.
-joined() {
-    terms | paste -sd'\t' - | sed 's/\t/ AND /g'
-}
 
 # The licence of what a library gave the link, from the licences of its
 # members in packaging/member-licences.txt, under the name that
@@ -295,24 +277,6 @@ copyright_file() {
 field_text() {
     sed -e 's/^[[:space:]]*$/./' -e 's/^/ /'
 }
-# An SPDX expression in Debian's copyright format: its names, "and", "or",
-# "with ... exception"; a term with an "or" is set off by commas.
-dep5() {
-    awk -v table="$here/licences.txt" '
-        BEGIN { while ((getline line < table) > 0) { split(line, f, /[ \t]+/); if (f[1] == "text") name[f[2]] = f[3] } }
-        {
-            n = split($0, word, " "); out = ""; comma = $0 ~ / OR /
-            for (i = 1; i <= n; i++) {
-                w = word[i]; gsub(/[()]/, "", w)
-                if (w == "AND") w = comma ? ", and" : " and"
-                else if (w == "OR") w = " or"
-                else if (w == "WITH") { i++; e = word[i]; gsub(/[()]/, "", e); w = " with " (e in name ? name[e] : e) " exception" }
-                else w = (out == "" ? "" : " ") (w in name ? name[w] : w)
-                out = out w
-            }
-            gsub(/  +/, " ", out); sub(/^ /, "", out); print out
-        }'
-}
 # The file of a licence's or an exception's text, from packaging/licences.txt.
 text_of() {
     awk -v id="$1" '$1 == "text" && $2 == id { print $4; exit }' "$here/licences.txt"
@@ -332,6 +296,12 @@ for id in $(ids <"$out/licence"); do
     cat "$here/../$file"
 done >>"$out/THIRD-PARTY-NOTICES"
 
+# Names of /usr/share/common-licenses/ that are links, such as GPL to
+# GPL-3, as the versions they link to, for lintian.
+unlinked=$(for link in /usr/share/common-licenses/*; do
+    [[ -L $link ]] || continue
+    printf 's#%s([^-A-Za-z0-9]|$)#%s\\1#g;' "$link" "$(dirname "$link")/$(readlink "$link")"
+done)
 # The Debian package's copyright file: the project's files, under the
 # ISC licence; for each library linked in, a paragraph for each licence of
 # its members, whose Files are the members' sources in the library's own
@@ -349,12 +319,15 @@ done >>"$out/THIRD-PARTY-NOTICES"
     echo ' The paragraphs below the first name, for each library, the files of its'
     echo " own Debian source package that the linked members were made from (on"
     echo ' some platforms a member is made from another of the files named).'
+    echo ' .'
+    echo ' In the files quoted below, a licence of /usr/share/common-licenses/ that'
+    echo ' is a link to one version of it is named by that version.'
     while read -r package; do
         echo ' .'
         echo " $(copyright_file "$package"), of $package, as the machine that built"
         echo ' the programs has it:'
         echo ' .'
-        field_text <"$(copyright_file "$package")"
+        sed -E "$unlinked" "$(copyright_file "$package")" | field_text
     done <<<"$packages"
     echo
     echo 'Files: *'
