@@ -217,6 +217,8 @@ check_rpm() {
     check_tag "$base" "$(rpm -qp --qf '%{LICENSE}' "$file" | terms)" \
         "$(notice_terms "$work/$name-$version-${archive%%.*}/share/doc/$name/THIRD-PARTY-NOTICES")"
     rpm -qp --changelog "$file" | grep -q "^\* .* - $version-" || die "$base: no changelog entry of $version"
+    [[ -f $dist/$(rpm -qp --qf '%{SOURCERPM}' "$file") ]] ||
+        die "$base: its source RPM $(rpm -qp --qf '%{SOURCERPM}' "$file") is not in the release"
     [[ $(rpm -qp --qf '%{PREFIXES}' "$file") == '(none)' ]] || die "$base: relocatable"
     # It exits 64 for the error of the missing signature. Plain static
     # programs, where the platform's C library cannot link static PIE, are
@@ -335,7 +337,15 @@ while read -r platform deb rpm archive setup; do
     [[ $setup == - ]] || check_msi "$dist/$name-$version-$setup"
 done <<<"$table"
 check_sources
-# Arch Linux's build links the same libraries as the x86-64 programs.
+# Arch Linux's build and the source RPM's link the same libraries as the
+# x86-64 programs.
+for file in "$dist"/*.src.rpm; do
+    [[ -f $file ]] || continue
+    [[ $(rpm -qp --qf '%{SOURCERPM} %{NAME} %{VERSION}' "$file") == "(none) $name $version" ]] ||
+        die "$(basename "$file"): not the source RPM of $name $version"
+    check_tag "$(basename "$file")" "$(rpm -qp --qf '%{LICENSE}' "$file" | terms)" \
+        "$(notice_terms "$work/$name-$version-linux-x86_64/share/doc/$name/THIRD-PARTY-NOTICES")"
+done
 if [[ -f $dist/PKGBUILD ]]; then
     check_tag PKGBUILD "$(sed -n 's/^license=(\(.*\))$/\1/p' "$dist/PKGBUILD" | grep -o "'[^']*'" | tr -d "'")" \
         "$(notice_terms "$work/$name-$version-linux-x86_64/share/doc/$name/THIRD-PARTY-NOTICES")"

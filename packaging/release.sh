@@ -2,7 +2,8 @@
 # Writes every release artefact into build/dist/, with SHA256SUMS over them
 # and, where RELEASE_SIGNING_KEY names an OpenPGP key in gpg's keyring
 # (which GNUPGHOME may point at), SHA256SUMS.asc, its detached signature:
-# the source tarball and Arch Linux's PKGBUILD for it (from a git checkout);
+# the source tarball, Arch Linux's PKGBUILD for it and its source RPM (from
+# a git checkout);
 # for each platform that platforms.txt gives an archive, its Debian and RPM
 # packages, the archive of its programs and its setup program, where the
 # table names them; and Debian's source packages of the LGPL libraries
@@ -111,6 +112,8 @@ if $in_git; then
     git archive --format=tar --prefix="$name-$version/" HEAD | gzip -9n >"$stage/out/$source_tarball"
     # A PKGBUILD cannot be in the tarball whose checksum it carries.
     packaging/pkgbuild.sh "$stage/out/$source_tarball" "$version" >"$stage/out/PKGBUILD"
+    # The source RPM that the RPM packages name.
+    packaging/srpm.sh "$stage/out/$source_tarball" "$version" "$stage/out"
 fi
 
 build() {
