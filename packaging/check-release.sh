@@ -217,7 +217,9 @@ check_rpm() {
     check_tag "$base" "$(rpm -qp --qf '%{LICENSE}' "$file" | terms)" \
         "$(notice_terms "$work/$name-$version-${archive%%.*}/share/doc/$name/THIRD-PARTY-NOTICES")"
     rpm -qp --changelog "$file" | grep -q "^\* .* - $version-" || die "$base: no changelog entry of $version"
-    [[ -f $dist/$(rpm -qp --qf '%{SOURCERPM}' "$file") ]] ||
+    # A release made from the source release has no source tarball, and
+    # so no source RPM.
+    [[ ! -f $dist/$name-$version.tar.gz || -f $dist/$(rpm -qp --qf '%{SOURCERPM}' "$file") ]] ||
         die "$base: its source RPM $(rpm -qp --qf '%{SOURCERPM}' "$file") is not in the release"
     [[ $(rpm -qp --qf '%{PREFIXES}' "$file") == '(none)' ]] || die "$base: relocatable"
     # It exits 64 for the error of the missing signature. Plain static
