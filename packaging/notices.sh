@@ -3,12 +3,17 @@
 # link maps that the linker wrote (-Map): each archive that gave the link a
 # member, the Debian package that holds it, the source package and version
 # it was built from, and that package's copyright file. Into OUT:
-#   libraries             a line each: archive, package, source, version,
-#                         licence (tab-separated)
+#   members               a line each member that the link took, and each
+#                         start file: path, name
+#   member-licences       their licences, from packaging/member-licences.txt
+#   libraries             a line each archive or start file: its name,
+#                         package, source, version, licence (the terms of
+#                         its members'; tab-separated)
 #   built-using           the sources and versions, as Debian's Built-Using
 #   licence               an SPDX expression of everything in the programs
 #   THIRD-PARTY-NOTICES   the notices, with the full texts of the licences
-#                         that the copyright files refer to
+#                         that the copyright files refer to, and of those
+#                         in packaging/licences/
 #   copyright             the notices as the Debian package's machine-
 #                         readable copyright file, which refers to
 #                         /usr/share/common-licenses/ for those texts
