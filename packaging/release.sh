@@ -2,7 +2,8 @@
 # Writes every release artefact into build/dist/, with SHA256SUMS over them
 # and, where RELEASE_SIGNING_KEY names an OpenPGP key in gpg's keyring
 # (which GNUPGHOME may point at), SHA256SUMS.asc, its detached signature:
-# the source tarball and Arch Linux's PKGBUILD for it (from a git checkout);
+# the source tarball, Arch Linux's PKGBUILD for it and its source RPM (from
+# a git checkout);
 # for each platform that platforms.txt gives an archive, its Debian and RPM
 # packages, the archive of its programs and its setup program, where the
 # table names them; and Debian's source packages of the LGPL libraries
@@ -117,6 +118,8 @@ if $in_git; then
     git archive --format=tar --prefix="$name-$version/" HEAD | gzip -9n >"$stage/out/$source_tarball"
     # A PKGBUILD cannot be in the tarball whose checksum it carries.
     packaging/pkgbuild.sh "$stage/out/$source_tarball" "$version" >"$stage/out/PKGBUILD"
+    # The source RPM that the RPM packages name.
+    packaging/srpm.sh "$stage/out/$source_tarball" "$version" "$stage/out"
 fi
 
 build() {
@@ -138,7 +141,8 @@ for line in "${platforms[@]}"; do
 done
 mapfile -t wanted < <(for line in "${platforms[@]}"; do
     read -r platform _ <<<"$line"
-    awk -F'\t' '$5 ~ /LGPL/ { print $3 "=" $4 }' "build/dist-$platform/notices/libraries"
+    awk -F'\t' '$5 ~ /LGPL-[0-9.]+-(only|or-later)( AND| OR|\)|$)/ { print $3 "=" $4 }' \
+        "build/dist-$platform/notices/libraries"
 done | sort -u)
 if ((${#wanted[@]} > 0)); then
     packaging/sources.sh "$sources" "${wanted[@]}" || exit 1
