@@ -48,7 +48,8 @@ function stored(key) {
     }
 }
 
-// A draft too large for the browser's storage is kept while the page is open.
+// A draft too large for the browser's storage is kept while the page is
+// open, and no older one in its place.
 function store(key, value) {
     try {
         if (value === null)
@@ -56,7 +57,11 @@ function store(key, value) {
         else
             localStorage.setItem(`tally-tools:${key}`, value);
     } catch {
-        // Nothing to do: the box still holds it.
+        try {
+            localStorage.removeItem(`tally-tools:${key}`);
+        } catch {
+            // No storage at all.
+        }
     }
 }
 
@@ -145,8 +150,8 @@ function retry() {
 }
 
 function link() {
-    const query = new URLSearchParams({ program: chosen(), input: input.value }).toString();
-    const fits = input.value.length <= linkLength && query.length <= linkLength;
+    const query = input.value.length <= linkLength ? new URLSearchParams({ program: chosen(), input: input.value }).toString() : '';
+    const fits = query !== '' && query.length <= linkLength;
     $('share').hidden = !fits;
     $('share-long').hidden = fits;
     if (fits)
@@ -286,6 +291,7 @@ function use(chosenFile) {
     $('from-file').hidden = !file;
     input.hidden = Boolean(file);
     document.querySelector('label[for=input]').hidden = Boolean(file);
+    $('share-line').hidden = Boolean(file);
     if (file)
         $('file-name').textContent = `${file.name} (${file.size.toLocaleString('en')} bytes)`;
     clear();
