@@ -268,6 +268,7 @@ check_web() {
         browser_wasi_shim/index.js browser_wasi_shim/LICENSE-MIT browser_wasi_shim/LICENSE-APACHE; do
         [[ -f $dir/$path ]] || die "$base: no $path"
     done
+    check_notices "$base" "$dir/THIRD-PARTY-NOTICES"
     for program in "${programs[@]}"; do
         cmp -s "$dir/$program.wasm" "$work/$name-$version-wasm32-wasi/bin/$program.wasm" ||
             die "$base: its $program.wasm is not the module of the WebAssembly archive"
@@ -278,7 +279,6 @@ check_web() {
         grep -v '^\./$' | sort)
     [[ $listed == "$(cd "$dir" && find . -type f ! -name sw.js -printf '%P\n' | sort)" ]] ||
         die "$base: sw.js does not keep every file of the page offline"
-    check_notices "$base" "$dir/THIRD-PARTY-NOTICES"
 }
 
 # Every source package that the notices name for an LGPL library is in the
