@@ -259,6 +259,7 @@ async function run() {
         running = null;
         busy('');
         shown.status.textContent = 'not run';
+        $('alert').scrollIntoView({ block: 'nearest' });
         ended();
         return;
     }

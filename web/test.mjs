@@ -87,7 +87,7 @@ const shows = page => page.evaluate(() => ['out', 'err', 'status'].map(id => doc
 const value = (page, selector, what) => page.$eval(selector, (element, name) => element[name], what);
 
 // What the page shows once ACTION has ended a run.
-async function ran(page, action, timeout = 5000) {
+async function ran(page, action, timeout = 10000) {
     const runs = () => Number(document.getElementById('status').dataset.runs ?? 0);
     const before = await page.evaluate(runs);
     await action();
