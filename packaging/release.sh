@@ -77,6 +77,8 @@ for line in "${platforms[@]}"; do
         [[ $packages != - ]] || packages='a C++ compiler'
         die "$platform: cannot configure; it needs ${packages//,/ } ($log)"
     fi
+    [[ $platform != wasm32-wasi ]] || command -v npm >/dev/null ||
+        die "$platform: its web page needs npm, for the browser WASI host"
 done
 
 read -r platform _ <<<"${platforms[0]}"
