@@ -288,8 +288,9 @@ const checks = {
         await handle.uploadFile(path);
         const got = await ran(page, async () => {
             await page.click('#run');
-            const state = await page.evaluate(() => [document.getElementById('run').getAttribute('aria-disabled'), document.getElementById('stop').hidden]);
-            same('Run and Stop while it runs', state, ['true', false]);
+            const state = await page.evaluate(() => [document.getElementById('run').getAttribute('aria-disabled'),
+                document.getElementById('stop').hidden, /^(Loading|Running) halving_tally…$/.test(document.getElementById('state').textContent)]);
+            same('Run, Stop and what the page says while it runs', state, ['true', false, true]);
         }, 300000);
         same(`${input.length} bytes from a file`, got, natively('halving_tally', input));
         const longest = await page.evaluate(() => window.longest);
