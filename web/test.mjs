@@ -266,10 +266,13 @@ const checks = {
         const keys = Number(process.env.LARGE_KEYS ?? 1e7);
         const path = join(temp, 'large.txt');
         const numbers = [keys, 1000];
+        // Random 31-bit keys, by xorshift.
         let seed = 1;
         for (let i = 0; i < keys; i++) {
-            seed = (seed * 1103515245 + 12345) % 2147483648;
-            numbers.push(seed % 1000000000);
+            seed ^= seed << 13;
+            seed ^= seed >>> 17;
+            seed ^= seed << 5;
+            numbers.push(seed >>> 1);
         }
         const input = Buffer.from(numbers.join('\n') + '\n');
         numbers.length = 0;
