@@ -61,8 +61,10 @@ const browser = await puppeteer.launch({
 
 // A page of its own profile, whose console errors and failed requests are
 // problems unless the check expects them.
+const contexts = [];
 async function fresh({ width = 360, height = 740, touch = false, lenient = false } = {}) {
     const context = await browser.createBrowserContext();
+    contexts.push(context);
     const page = await context.newPage();
     await page.setViewport({ width, height, hasTouch: touch, isMobile: touch });
     page.on('pageerror', error => problem(`page error: ${error.message}`));
@@ -463,6 +465,7 @@ try {
         check = name;
         const started = Date.now();
         await run().catch(error => problem(`${error.message}`));
+        await Promise.all(contexts.splice(0).map(context => context.close()));
         console.log(`${name} took ${((Date.now() - started) / 1000).toFixed(1)} s`);
     }
 } finally {
