@@ -169,7 +169,7 @@ const checks = {
             await page.evaluate(() => scrollTo(0, 0));
             await ran(page, () => page.$eval('#run', button => button.click()));
             await new Promise(done => setTimeout(done, 500));
-            for (const id of ['out', 'status']) {
+            for (const id of ['out', 'err', 'status']) {
                 const box = await page.$eval(`#${id}`, element => {
                     const { top, bottom } = element.getBoundingClientRect();
                     return { top, bottom, height: innerHeight };
