@@ -328,6 +328,31 @@ check_msi() {
     done
 }
 
+# The web page: the modules of the WebAssembly archive, their manual pages
+# as HTML, the browser WASI host with its licences, the licence and the
+# notices, and a service worker that keeps each file offline.
+check_web() {
+    local file=$1 base dir path program listed
+    base=$(basename "$file")
+    unzip -q "$file" -d "$work/web"
+    dir=$work/web/$name-$version-web
+    for path in index.html tally.js tally.css run.js sw.js manual.css README.txt LICENSE \
+        browser_wasi_shim/index.js browser_wasi_shim/LICENSE-MIT browser_wasi_shim/LICENSE-APACHE; do
+        [[ -f $dir/$path ]] || die "$base: no $path"
+    done
+    check_notices "$base" "$dir/THIRD-PARTY-NOTICES" wasm32-wasi
+    for program in "${programs[@]}"; do
+        cmp -s "$dir/$program.wasm" "$work/$name-$version-wasm32-wasi/bin/$program.wasm" ||
+            die "$base: its $program.wasm is not the module of the WebAssembly archive"
+        grep -qF "<title>${program^^}(1)</title>" "$dir/$program.html" 2>/dev/null ||
+            die "$base: no manual page $program.html"
+    done
+    listed=$(sed -n 's/^const files = \[\(.*\)\];$/\1/p' "$dir/sw.js" | grep -o "'[^']*'" | tr -d "'" |
+        grep -v '^\./$' | sort)
+    [[ $listed == "$(cd "$dir" && find . -type f ! -name sw.js -printf '%P\n' | sort)" ]] ||
+        die "$base: sw.js does not keep every file of the page offline"
+}
+
 # Every source package in the folder is there whole: each file that its
 # .dsc lists, as the .dsc lists it.
 check_sources() {
@@ -371,6 +396,10 @@ while read -r platform deb rpm archive setup; do
     [[ $rpm == - ]] || check_rpm "$platform" "$archive" "$dist/$name-$version-1.$rpm.rpm"
     [[ $setup == - ]] || check_msi "$dist/$name-$version-$setup"
 done <<<"$table"
+if grep -q ' wasm32-wasi\.tar\.gz ' <<<"$table"; then
+    [[ -f $dist/$name-$version-web.zip ]] || die "$name-$version-web.zip: not in the release"
+    check_web "$dist/$name-$version-web.zip"
+fi
 check_sources
 # Arch Linux's build and the source RPM's link the same libraries as the
 # x86-64 programs.

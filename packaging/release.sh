@@ -6,7 +6,8 @@
 # a git checkout);
 # for each platform that platforms.txt gives an archive, its Debian and RPM
 # packages, the archive of its programs and its setup program, where the
-# table names them; and Debian's source packages of the LGPL libraries
+# table names them; the web page with the WebAssembly modules, as
+# tally-tools-VERSION-web.zip; and Debian's source packages of the LGPL libraries
 # linked into the programs, as packaging/sources.sh fetches them into
 # build/sources/, every file of each (a file that the mirror does not serve
 # stops the release, naming it). Every artefact passes packaging/check-release.sh before
@@ -16,8 +17,8 @@
 # Each platform is built by the preset dist with that platform's toolchain
 # into build/dist-NAME, a cross platform's with the C library that
 # packaging/sysroot.sh downloads into build/sysroot/ARCH; the script writes
-# only those folders, build/sources/, build/dist-stage/ and build/dist/,
-# which is there only once every artefact is. A library of the builder's
+# only those folders, build/sources/, build/npm-cache/, build/dist-stage/ and
+# build/dist/, which is there only once every artefact is. A library of the builder's
 # own (LIBC_DIR) is refused, since the release cannot ship its source.
 # A refused release (uncommitted changes, a signing key gpg does not have, a
 # table that does not read) changes nothing.
@@ -83,6 +84,8 @@ for line in "${platforms[@]}"; do
         [[ $packages != - ]] || packages='a C++ compiler'
         die "$platform: cannot configure; it needs ${packages//,/ } ($log)"
     fi
+    [[ $platform != wasm32-wasi ]] || command -v npm >/dev/null ||
+        die "$platform: its web page needs npm, for the browser WASI host"
 done
 
 read -r platform _ <<<"${platforms[0]}"
@@ -183,6 +186,25 @@ for line in "${platforms[@]}"; do
             die "$platform: the setup program failed ($stage/setup-$platform.log)"
     fi
 done
+
+# The web page, with the WebAssembly archive's modules and the browser WASI
+# host at the version and integrity that package-lock.json pins, from npm's
+# cache in build/npm-cache: the registry is asked only for what it lacks.
+wasm=$name-$version-wasm32-wasi
+if [[ -d $stage/$wasm ]]; then
+    npm_cache=$PWD/build/npm-cache
+    mkdir -p "$stage/npm"
+    cp package.json package-lock.json "$stage/npm/"
+    npm_ci() {
+        (cd "$stage/npm" && npm ci --omit=dev --ignore-scripts --no-audit --no-fund \
+            --no-update-notifier --cache "$npm_cache" "$@") >>"$stage/npm.log" 2>&1
+    }
+    npm_ci --offline || npm_ci || die "the browser WASI host: npm ci failed ($stage/npm.log)"
+    SHIM=$stage/npm/node_modules/@bjorn3/browser_wasi_shim web/page.sh "$stage/$name-$version-web" \
+        build/dist-wasm32-wasi "$stage/$wasm" >"$stage/web.log" 2>&1 ||
+        die "the web page failed ($stage/web.log)"
+    pack "$name-$version-web" web.zip
+fi
 
 # A release that fails a check of its artefacts is not made.
 packaging/check-release.sh "$stage/out" >/dev/null || exit 1
