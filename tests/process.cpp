@@ -301,9 +301,10 @@ Result launch(Program const& program, Call const& call)
 
     Result result;
     int wstatus = 0;
+    rusage usage{};
     auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
-        pid_t const done = waitpid(pid, &wstatus, WNOHANG);
+        pid_t const done = wait4(pid, &wstatus, WNOHANG, &usage);
         if (done == pid)
             break;
         if (done < 0 && errno != EINTR)
@@ -319,6 +320,7 @@ Result launch(Program const& program, Call const& call)
         result.out = out.read();
     result.err = err.read();
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    result.peak_kib = usage.ru_maxrss;
     if (file != nullptr) {
         auto const offset = lseek(input.fd, 0, SEEK_CUR);
         if (offset < 0)
@@ -371,6 +373,14 @@ Result run(Program const& program, Call const& call)
 Result run(Program const& program, std::string_view input)
 {
     return run(program, Call{.in = from::File{input}});
+}
+
+long own_peak_kib()
+{
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        throw system_error("getrusage", errno);
+    return usage.ru_maxrss;
 }
 
 bool windows()
