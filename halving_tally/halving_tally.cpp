@@ -48,7 +48,8 @@ try {
     // the home followed by the stored bits is h. A table grows when three
     // quarters of it are used, or when a key would land further from home
     // than its distance field holds, which only happens in tables of a few
-    // thousand slots. The hash is drawn afresh for each run, so that no
+    // thousand slots; new keys may also have it sized ahead (see the
+    // batches below). The hash is drawn afresh for each run, so that no
     // fixed set of keys collides on every run; the output never depends on
     // it. The seed is the clocks and where address-space randomisation put
     // the stack and the library's data: unlike the system's entropy source,
@@ -234,24 +235,25 @@ try {
         if (!std::cin.good())
             break;
 
-        // When at least 7/8 of a batch were new keys, the items left may
-        // well be too: the table is then sized at once for the keys held
-        // and the items left, which saves the steps of growth in between,
-        // each a rehash into fresh pages. The count alone is no bound, as an
-        // input may end after a handful of keys, so this waits until the
-        // keys held are at least 1/16 of that size: a table taken ahead is
-        // never more than sixteen times the one that the keys held need.
-        // A size that cannot be had leaves the table as it is, to grow as
-        // keys come.
+        // When at least 7/8 of a batch were new keys, the items left are
+        // likely new too: the table is then sized at once for the keys held
+        // plus the items left, which saves the steps of growth in between,
+        // each a rehash into fresh pages. The count alone is no bound, as
+        // the input may end after a handful of keys: the table is sized
+        // ahead only while the keys held are at least 1/16 of those it is
+        // sized for, so that no input makes it more than sixteen times the
+        // table that the keys read need. A size that cannot be had leaves
+        // the table as it is, to grow as keys come.
         auto const target = used + left;
         if (8 * (used - before) >= 7 * n && left <= 15 * std::uint64_t{used}) {
             int bits = table_bits;
             while (bits < 32 && (std::uint64_t{1} << bits) / 4 * 3 < target)
                 ++bits;
-            try {
-                if (bits > table_bits && (std::uint64_t{1} << bits) / 4 * 3 >= target)
+            if (bits > table_bits && (std::uint64_t{1} << bits) / 4 * 3 >= target) {
+                try {
                     resize(bits);
-            } catch (std::bad_alloc const&) {
+                } catch (std::bad_alloc const&) {
+                }
             }
         }
     }
