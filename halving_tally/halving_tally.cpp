@@ -179,6 +179,8 @@ try {
     std::vector<std::uint32_t> grouped;
     std::vector<std::size_t> starts((std::size_t{1} << group_bits) + 1);
     std::int32_t key = 0;
+    // The keys held before the batch.
+    std::size_t held = 0;
     while (left > 0) {
         // A 32-bit program keeps the least batch, so that the buffers never
         // take address space that the table may need to grow into.
@@ -224,7 +226,6 @@ try {
                 grouped[starts[group(batch[j])]++] = batch[j];
         }
         auto const& hashes = sweep ? grouped : batch;
-        auto const before = used;
         for (std::size_t j = 0; j < n; ++j) {
 #if defined(__GNUC__)
             if (j + 16 < n)
@@ -245,7 +246,7 @@ try {
         // table that the keys read need. A size that cannot be had leaves
         // the table as it is, to grow as keys come.
         auto const target = used + left;
-        if (8 * (used - before) >= 7 * n && left <= 15 * std::uint64_t{used}) {
+        if (8 * (used - held) >= 7 * n && left <= 15 * std::uint64_t{used}) {
             int bits = table_bits;
             while (bits < 32 && (std::uint64_t{1} << bits) / 4 * 3 < target)
                 ++bits;
@@ -256,6 +257,7 @@ try {
                 }
             }
         }
+        held = used;
     }
     // Once the input has ended or failed no read stores a key again, so
     // every remaining item is the last key read, and its charge settles

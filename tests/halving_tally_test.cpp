@@ -210,7 +210,7 @@ TEST(HalvingTally, FewKeysStaySmall)
         {"10000000 5" + batch, "10262145"},
         {"1000000000000 5" + batch, "1000000262145"},
     };
-    constexpr long most_kib = 10 * 1024;
+    constexpr long most_kib = 10L * 1024;
     if (own_peak_kib() >= most_kib)
         GTEST_SKIP() << "this test process has had 10 MB itself, which a program that it starts "
                         "counts as its own: run the test alone, as ctest does";

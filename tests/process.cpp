@@ -228,6 +228,12 @@ void feed(int fd, std::string_view bytes)
     }
 }
 
+// glibc declares the field in a union with the system call's word.
+long peak_kib(rusage const& usage)
+{
+    return usage.ru_maxrss; // NOLINT(cppcoreguidelines-pro-type-union-access)
+}
+
 // Starts the program through the launcher, if there is one, and waits for
 // it to exit; one that is still running after half a minute is killed.
 Result launch(Program const& program, Call const& call)
@@ -320,7 +326,7 @@ Result launch(Program const& program, Call const& call)
         result.out = out.read();
     result.err = err.read();
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    result.peak_kib = usage.ru_maxrss;
+    result.peak_kib = peak_kib(usage);
     if (file != nullptr) {
         auto const offset = lseek(input.fd, 0, SEEK_CUR);
         if (offset < 0)
@@ -380,7 +386,7 @@ long own_peak_kib()
     rusage usage{};
     if (getrusage(RUSAGE_SELF, &usage) != 0)
         throw system_error("getrusage", errno);
-    return usage.ru_maxrss;
+    return peak_kib(usage);
 }
 
 bool windows()
