@@ -194,7 +194,7 @@ TEST(HalvingTally, GrownBatchEdges)
 
 // After a batch of mostly new keys the table is sized at once for the items
 // left, once the keys held are a sixteenth of them: after the first batch
-// for a count of 400000, after the second for 1500000. Every key held must
+// for a count of 400000, after the second for 1100000. Every key held must
 // move into the new table, so the first keys, coming again, are charged as
 // seen; and an input that ends early charges its last key, seen before, from
 // its third visit on.
@@ -210,9 +210,9 @@ TEST(HalvingTally, TableSizedAhead)
     };
     expect_model_answers({
         "400000 9" + keys(200000, false) + keys(200000, true),
-        "1500000 9" + keys(750000, false) + keys(750000, true),
-        "1500000 9" + keys(300000, false) + " 0",
-        "1500000 9" + keys(300000, false) + " 0 x",
+        "1100000 9" + keys(200000, false) + keys(200000, true),
+        "1100000 9" + keys(200000, false) + " 0",
+        "1100000 9" + keys(200000, false) + " 0 x",
     });
 }
 
