@@ -39,6 +39,7 @@ own_of() {
     case $1 in
     # GCC's x86-64 files are under config/i386/, glibc's are not.
     x86_64) echo "x86 x86_64 wordsize-64 ldbl-96 $([[ -d $tree/libgcc ]] && echo i386)" ;;
+    i686) echo 'x86 i386 wordsize-32 ldbl-96' ;;
     aarch64) echo 'aarch64 wordsize-64 ldbl-128' ;;
     arm) echo 'arm wordsize-32' ;;
     ppc64le) echo 'powerpc rs6000 wordsize-64 ldbl-128ibm' ;;
