@@ -21,7 +21,8 @@ here=$(dirname "$0")
 
 packages='cmake ninja-build g++ libgtest-dev file dpkg-dev'
 ci_packages='clang-format clang-tidy cppcheck shellcheck valgrind groff-base mandoc afl++
-    lintian devscripts debootstrap git rpm rpmlint reprotest faketime disorderfs zip
+    lintian licensecheck python3-debian devscripts debootstrap git rpm rpmlint reprotest faketime
+    disorderfs zip
     clang libc++-dev libc++abi-dev libclang-rt-dev googletest unzip man-db gnupg dnf zypper
     pacman-package-manager makepkg libarchive-tools fakeroot zsh chromium rsync curl'
 # What each platform needs, from the table of platforms.

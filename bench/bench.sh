@@ -108,7 +108,7 @@ if ((${#patterns[@]} > 0)); then
     # Rows of the table stand by their workload and program: the new ones
     # replace the old, and the rest stay as the last run wrote them.
     table | tee "$results.rows"
-    awk -v rows="$results.rows" -v note="Rows matching ${patterns[*]} rewritten by \`bench/bench.sh $rounds ${patterns[*]}\` on $(date -u +%F), on $(nproc) cores." '
+    awk -v rows="$results.rows" -v note="Rows matching ${patterns[*]@Q} rewritten by \`bench/bench.sh $rounds ${patterns[*]@Q}\` on $(date -u +%F), on $(nproc) cores." '
         BEGIN { while ((getline line < rows) > 0) { split(line, f, "|"); if (f[4] != "" && line !~ /^\|---/) { new[f[2] "|" f[3]] = line; order[++n] = f[2] "|" f[3] } } }
         intable && !/^\| / { for (i = 1; i <= n; i++) if (!(order[i] in done)) print new[order[i]]; intable = 0 }
         /^\| / { split($0, f, "|"); k = f[2] "|" f[3]; if (k in new) { print new[k]; done[k] = 1; next } }

@@ -37,6 +37,7 @@ if(notices)
     if(SOURCE_PACKAGES_DIR)
         set(sources_dir ${SOURCE_PACKAGES_DIR})
     endif()
+    file(GLOB licence_texts CONFIGURE_DEPENDS packaging/licences/*)
     add_custom_command(
         OUTPUT ${notices_dir}/THIRD-PARTY-NOTICES ${notices_dir}/copyright ${notices_dir}/libraries
                ${notices_dir}/built-using ${notices_dir}/licence
@@ -44,7 +45,8 @@ if(notices)
                 NOTICES_TOOLCHAIN=${toolchain_package}
                 bash ${PROJECT_SOURCE_DIR}/packaging/notices.sh ${notices_dir} ${PROJECT_VERSION}
                 ${PROJECT_SOURCE_DIR}/LICENSE ${sources_dir} ${maps}
-        DEPENDS ${PROGRAMS} packaging/notices.sh packaging/licences.txt LICENSE
+        DEPENDS ${PROGRAMS} packaging/notices.sh packaging/lib/spdx.sh packaging/licences.txt
+                packaging/member-licences.txt ${licence_texts} LICENSE
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
         VERBATIM)
     add_custom_target(notices ALL DEPENDS ${notices_dir}/THIRD-PARTY-NOTICES)

@@ -48,7 +48,8 @@ try {
     // the home followed by the stored bits is h. A table grows when three
     // quarters of it are used, or when a key would land further from home
     // than its distance field holds, which only happens in tables of a few
-    // thousand slots. The hash is drawn afresh for each run, so that no
+    // thousand slots; new keys may also have it sized ahead (see the
+    // batches below). The hash is drawn afresh for each run, so that no
     // fixed set of keys collides on every run; the output never depends on
     // it. The seed is the clocks and where address-space randomisation put
     // the stack and the library's data: unlike the system's entropy source,
@@ -101,16 +102,16 @@ try {
     int table_bits = 10;
     Table slots(std::size_t{1} << table_bits);
     std::size_t used = 0;
-    // Small tables grow fourfold, which saves rehashing and fresh pages;
-    // large ones only double, so memory stays close to what the keys need.
-    // A table of 2^32 slots is as large as a 32-bit hash allows, and on a
-    // 32-bit system the next size can be more than a vector may hold: both
-    // are running out of memory too.
-    auto const grow = [&] {
+    // Moves the keys into a table of 2^bits slots, or of the next size up in
+    // which every key's distance fits. A table of 2^32 slots is as large as
+    // a 32-bit hash allows, and on a 32-bit system a larger one can be more
+    // than a vector may hold: both are running out of memory too.
+    auto const resize = [&](int bits) {
         auto const b = table_bits;
         auto const distance_bits = b - count_bits;
-        for (int more = b < 20 ? 2 : 1;; ++more) {
-            if (more > 32 - b || slots.size() > slots.max_size() >> more)
+        for (;; ++bits) {
+            auto const more = bits - b;
+            if (bits > 32 || slots.size() > slots.max_size() >> more)
                 throw std::bad_alloc();
             Table grown(slots.size() << more);
             bool fits = true;
@@ -122,23 +123,26 @@ try {
                 auto const start = (p - d) & (slots.size() - 1);
                 auto const h = static_cast<std::uint32_t>(std::uint64_t{start} << (32 - b) |
                                                           slot >> (count_bits + distance_bits));
-                auto const [i, distance, tag] = find(grown, b + more, h);
-                fits = distance < std::uint32_t{1} << (b + more - count_bits);
+                auto const [i, distance, tag] = find(grown, bits, h);
+                fits = distance < std::uint32_t{1} << (bits - count_bits);
                 if (fits)
                     grown[i] = tag << count_bits | (slot & count_mask);
             }
             if (fits) {
                 slots.swap(grown);
-                table_bits = b + more;
+                table_bits = bits;
                 return;
             }
         }
     };
-    // Charges a key, and returns what it was charged last and now.
-    auto const visit = [&](std::uint32_t key) {
+    // Small tables grow fourfold, which saves rehashing and fresh pages;
+    // large ones only double, so memory stays close to what the keys need.
+    auto const grow = [&] { resize(table_bits + (table_bits < 20 ? 2 : 1)); };
+    // Charges the key whose hash is h, and returns what it was charged last
+    // and now.
+    auto const visit = [&](std::uint32_t h) {
         if (first_charge == 0)
             return std::array<std::int32_t, 2>{0, 0};
-        auto const h = hash(key);
         for (;;) {
             auto const b = table_bits;
             auto const [i, distance, tag] = find(slots, b, h);
@@ -175,6 +179,8 @@ try {
     std::vector<std::uint32_t> grouped;
     std::vector<std::size_t> starts((std::size_t{1} << group_bits) + 1);
     std::int32_t key = 0;
+    // The keys held before the batch.
+    std::size_t held = 0;
     while (left > 0) {
         // A 32-bit program keeps the least batch, so that the buffers never
         // take address space that the table may need to grow into.
@@ -195,10 +201,12 @@ try {
                     throw;
             }
         }
+        // A batch holds the keys' hashes: each key is hashed once, as it is
+        // read.
         std::size_t n = 0;
         do {
             std::cin >> key;
-            batch[n++] = static_cast<std::uint32_t>(key);
+            batch[n++] = hash(static_cast<std::uint32_t>(key));
         } while (n < batch.size() && n < left && std::cin.good());
         left -= n;
         if (read_error == 0 && std::ferror(stdin))
@@ -207,8 +215,8 @@ try {
         // A table that fits in a cache gains nothing from the order.
         bool const sweep = slots.size() >= std::size_t{1} << 17;
         if (sweep) {
-            auto const group = [hash](std::uint32_t k) {
-                return static_cast<std::size_t>(hash(k) >> (32 - group_bits));
+            auto const group = [](std::uint32_t h) {
+                return static_cast<std::size_t>(h >> (32 - group_bits));
             };
             std::fill(starts.begin(), starts.end(), 0);
             for (std::size_t j = 0; j < n; ++j)
@@ -217,22 +225,46 @@ try {
             for (std::size_t j = 0; j < n; ++j)
                 grouped[starts[group(batch[j])]++] = batch[j];
         }
-        auto const& keys = sweep ? grouped : batch;
+        auto const& hashes = sweep ? grouped : batch;
         for (std::size_t j = 0; j < n; ++j) {
 #if defined(__GNUC__)
             if (j + 16 < n)
-                __builtin_prefetch(&slots[home(slots, table_bits, hash(keys[j + 16]))]);
+                __builtin_prefetch(&slots[home(slots, table_bits, hashes[j + 16])]);
 #endif
-            total += static_cast<std::uint64_t>(std::int64_t{visit(keys[j])[1]});
+            total += static_cast<std::uint64_t>(std::int64_t{visit(hashes[j])[1]});
         }
         if (!std::cin.good())
             break;
+
+        // When at least 7/8 of a batch were new keys, the items left are
+        // likely new too: the table is then sized at once for the keys held
+        // plus the items left, which saves the steps of growth in between,
+        // each a rehash into fresh pages. The count alone is no bound, as
+        // the input may end after a handful of keys: the table is sized
+        // ahead only while the keys held are at least 1/16 of those it is
+        // sized for, so that no input makes it more than sixteen times the
+        // table that the keys read need. A size that cannot be had leaves
+        // the table as it is, to grow as keys come.
+        auto const target = used + left;
+        if (8 * (used - held) >= 7 * n && left <= 15 * std::uint64_t{used}) {
+            int bits = table_bits;
+            while (bits < 32 && (std::uint64_t{1} << bits) / 4 * 3 < target)
+                ++bits;
+            if (bits > table_bits && (std::uint64_t{1} << bits) / 4 * 3 >= target) {
+                try {
+                    resize(bits);
+                } catch (std::bad_alloc const&) {
+                }
+            }
+        }
+        held = used;
     }
     // Once the input has ended or failed no read stores a key again, so
     // every remaining item is the last key read, and its charge settles
     // within a few dozen visits.
+    auto const last = hash(static_cast<std::uint32_t>(key));
     while (left > 0) {
-        auto const [old, charge] = visit(static_cast<std::uint32_t>(key));
+        auto const [old, charge] = visit(last);
         auto const added = static_cast<std::uint64_t>(std::int64_t{charge});
         total += added;
         --left;

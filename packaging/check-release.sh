@@ -37,6 +37,8 @@ die() {
 . packaging/lib/platforms.sh
 # shellcheck source=packaging/lib/dsc.sh
 . packaging/lib/dsc.sh
+# shellcheck source=packaging/lib/spdx.sh
+. packaging/lib/spdx.sh
 table=$(platforms name deb rpm archive setup) || exit 1
 # What a Linux program may need of the system: at most what every supported
 # release of every distribution has, glibc 2.28 and GCC 8's libraries.
@@ -129,11 +131,26 @@ check_notices() {
     while read -r source version; do
         grep -qE "^==== /usr/share/doc/[^ ]+/copyright|^ /usr/share/doc/[^ ]+/copyright, of " "$file" ||
             die "$artefact: the notices hold no copyright file of a library"
-        grep -F "from $source $version, " "$file" | grep -q LGPL || continue
+        grep -F "from $source $version, " "$file" | grep -qE 'LGPL-[0-9.]+-(only|or-later)( AND| OR|\)|$)' ||
+            continue
         dsc=$(dsc_name "$source" "$version")
         [[ -f $dist/$dsc ]] || die "$artefact: its notices name $dsc, which the release does not hold"
         grep -q "Relinking:" "$file" || die "$artefact: the notices do not say how to relink"
     done < <(notice_sources "$file")
+}
+
+# The licences that notices give what is linked, one a line: from their
+# list of archives, "    from glibc 2.36-8, LGPL-2.1-or-later AND ...".
+notice_terms() {
+    sed -nE 's/^ *from [a-z0-9.+-]+ [^ ,]+, (.*)$/\1/p' "$1" | tr -d '\r' | terms
+}
+# A licence tag names every licence of the notices: its terms, and theirs,
+# one a line.
+check_tag() {
+    local artefact=$1 tag=$2 wanted=$3 term
+    while read -r term; do
+        grep -qxF -- "$term" <<<"$tag" || die "$artefact: its licence tag lacks $term, which its notices name"
+    done <<<"$wanted"
 }
 
 # A platform's archive: static programs (WebAssembly modules for wasm32,
@@ -171,7 +188,7 @@ same_programs() {
 # checks, the programs of the platform's archive, and a machine-readable
 # copyright file with the notices, whose sources Built-Using names.
 check_deb() {
-    local platform=$1 arch=$2 archive=$3 file=$4 base info files field path program built_using named
+    local platform=$1 arch=$2 archive=$3 file=$4 base info files field path program built_using named licence
     base=$(basename "$file")
     info=$(dpkg-deb -I "$file")
     for field in 'Package: tally-tools' "Version: $version" "Architecture: $arch" 'Section: utils'; do
@@ -187,8 +204,11 @@ check_deb() {
     for path in doc/tally-tools/copyright doc/tally-tools/changelog.gz lintian/overrides/tally-tools; do
         grep -q " ./usr/share/$path\$" <<<"$files" || die "$base: no $path"
     done
-    lintian --tag-display-limit 0 --fail-on error,warning "$file" >"$work/lintian.log" 2>&1 ||
-        die "$base: lintian: $(grep -E '^[EW]: ' "$work/lintian.log" | head -1)"
+    # At the pedantic level too, but for the compiler's .comment section,
+    # which CPack's strip keeps.
+    lintian --pedantic --tag-display-limit 0 --suppress-tags binary-has-unneeded-section \
+        --fail-on error,warning,info,pedantic "$file" >"$work/lintian.log" 2>&1 ||
+        die "$base: lintian: $(grep -E '^[EWIP]: ' "$work/lintian.log" | head -1)"
     dpkg-deb -x "$file" "$work/deb-$platform"
     same_programs "$base" "$work/deb-$platform/usr/bin" "$archive"
     path=$work/deb-$platform/usr/share/doc/tally-tools/copyright
@@ -197,6 +217,15 @@ check_deb() {
     ! grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$path" ||
         die "$base: its copyright file holds a licence text that /usr/share/common-licenses/ has"
     check_notices "$base" "$path" "$platform"
+    # Debian's parser of the format, strictly; its header's licence names
+    # every licence of the notices.
+    licence=$(/usr/bin/python3 -c '
+import sys
+from debian import copyright
+with open(sys.argv[1], encoding="utf-8") as f:
+    print(copyright.Copyright(f, strict=True).header.license.synopsis)' "$path" 2>"$work/dep5.log") ||
+        die "$base: its copyright file does not parse: $(grep -v '^ ' "$work/dep5.log" | tail -1)"
+    check_tag "$base" "$(sed -E 's/,? and /\n/g' <<<"$licence")" "$(notice_terms "$path" | dep5)"
     built_using=$(dpkg-deb -f "$file" Built-Using | tr ',' '\n' | sed -E 's/^ *([^ ]+) \(= ([^)]+)\) *$/\1 \2/' | sort -u)
     named=$(notice_sources "$path")
     [[ -n $built_using && $built_using == "$named" ]] ||
@@ -227,7 +256,13 @@ check_rpm() {
             die "$base: $path is not marked as a licence"
     done
     rpm -qp --qf '%{LICENSE}' "$file" | grep -q 'LGPL-2\.1' || die "$base: its licence names no LGPL"
+    check_tag "$base" "$(rpm -qp --qf '%{LICENSE}' "$file" | terms)" \
+        "$(notice_terms "$work/$name-$version-${archive%%.*}/share/doc/$name/THIRD-PARTY-NOTICES")"
     rpm -qp --changelog "$file" | grep -q "^\* .* - $version-" || die "$base: no changelog entry of $version"
+    # A release made from the source release has no source tarball, and
+    # so no source RPM.
+    [[ ! -f $dist/$name-$version.tar.gz || -f $dist/$(rpm -qp --qf '%{SOURCERPM}' "$file") ]] ||
+        die "$base: its source RPM $(rpm -qp --qf '%{SOURCERPM}' "$file") is not in the release"
     [[ $(rpm -qp --qf '%{PREFIXES}' "$file") == '(none)' ]] || die "$base: relocatable"
     # It exits 64 for the error of the missing signature. Plain static
     # programs, where the platform's C library cannot link static PIE, are
@@ -298,6 +333,31 @@ check_msi() {
     done
 }
 
+# The web page: the modules of the WebAssembly archive, their manual pages
+# as HTML, the browser WASI host with its licences, the licence and the
+# notices, and a service worker that keeps each file offline.
+check_web() {
+    local file=$1 base dir path program listed
+    base=$(basename "$file")
+    unzip -q "$file" -d "$work/web"
+    dir=$work/web/$name-$version-web
+    for path in index.html tally.js tally.css run.js sw.js manual.css README.txt LICENSE \
+        browser_wasi_shim/index.js browser_wasi_shim/LICENSE-MIT browser_wasi_shim/LICENSE-APACHE; do
+        [[ -f $dir/$path ]] || die "$base: no $path"
+    done
+    check_notices "$base" "$dir/THIRD-PARTY-NOTICES" wasm32-wasi
+    for program in "${programs[@]}"; do
+        cmp -s "$dir/$program.wasm" "$work/$name-$version-wasm32-wasi/bin/$program.wasm" ||
+            die "$base: its $program.wasm is not the module of the WebAssembly archive"
+        grep -qF "<title>${program^^}(1)</title>" "$dir/$program.html" 2>/dev/null ||
+            die "$base: no manual page $program.html"
+    done
+    listed=$(sed -n 's/^const files = \[\(.*\)\];$/\1/p' "$dir/sw.js" | grep -o "'[^']*'" | tr -d "'" |
+        grep -v '^\./$' | sort)
+    [[ $listed == "$(cd "$dir" && find . -type f ! -name sw.js -printf '%P\n' | sort)" ]] ||
+        die "$base: sw.js does not keep every file of the page offline"
+}
+
 # Every source package in the folder is there whole: each file that its
 # .dsc lists, as the .dsc lists it.
 check_sources() {
@@ -341,5 +401,22 @@ while read -r platform deb rpm archive setup; do
     [[ $rpm == - ]] || check_rpm "$platform" "$archive" "$dist/$name-$version-1.$rpm.rpm"
     [[ $setup == - ]] || check_msi "$dist/$name-$version-$setup"
 done <<<"$table"
+if grep -q ' wasm32-wasi\.tar\.gz ' <<<"$table"; then
+    [[ -f $dist/$name-$version-web.zip ]] || die "$name-$version-web.zip: not in the release"
+    check_web "$dist/$name-$version-web.zip"
+fi
 check_sources
+# Arch Linux's build and the source RPM's link the same libraries as the
+# x86-64 programs.
+for file in "$dist"/*.src.rpm; do
+    [[ -f $file ]] || continue
+    [[ $(rpm -qp --qf '%{SOURCERPM} %{NAME} %{VERSION}' "$file") == "(none) $name $version" ]] ||
+        die "$(basename "$file"): not the source RPM of $name $version"
+    check_tag "$(basename "$file")" "$(rpm -qp --qf '%{LICENSE}' "$file" | terms)" \
+        "$(notice_terms "$work/$name-$version-linux-x86_64/share/doc/$name/THIRD-PARTY-NOTICES")"
+done
+if [[ -f $dist/PKGBUILD ]]; then
+    check_tag PKGBUILD "$(sed -n 's/^license=(\(.*\))$/\1/p' "$dist/PKGBUILD" | grep -o "'[^']*'" | tr -d "'")" \
+        "$(notice_terms "$work/$name-$version-linux-x86_64/share/doc/$name/THIRD-PARTY-NOTICES")"
+fi
 echo "check-release: every artefact of $dist passes"

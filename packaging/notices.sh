@@ -3,12 +3,17 @@
 # link maps that the linker wrote (-Map): each archive that gave the link a
 # member, the Debian package that holds it, the source package and version
 # it was built from, and that package's copyright file. Into OUT:
-#   libraries             a line each: archive, package, source, version,
-#                         licence (tab-separated)
+#   members               a line each member that the link took, and each
+#                         start file: path, name
+#   member-licences       their licences, from packaging/member-licences.txt
+#   libraries             a line each archive or start file: its name,
+#                         package, source, version, licence (the terms of
+#                         its members'; tab-separated)
 #   built-using           the sources and versions, as Debian's Built-Using
 #   licence               an SPDX expression of everything in the programs
 #   THIRD-PARTY-NOTICES   the notices, with the full texts of the licences
-#                         that the copyright files refer to
+#                         that the copyright files refer to, and of those
+#                         in packaging/licences/
 #   copyright             the notices as the Debian package's machine-
 #                         readable copyright file, which refers to
 #                         /usr/share/common-licenses/ for those texts
@@ -31,6 +36,8 @@ shift 4
 here=$(dirname "$0")
 # shellcheck source=packaging/lib/dsc.sh
 . "$here/lib/dsc.sh"
+# shellcheck source=packaging/lib/spdx.sh
+. "$here/lib/spdx.sh"
 mkdir -p "$out"
 export LC_ALL=C
 
@@ -39,13 +46,31 @@ die() {
     exit 1
 }
 
-# The archives that gave members: the map's first section lists each
-# member as ARCHIVE(MEMBER) at the start of a line, which no other line of
-# a map is, whatever language the linker writes its headings in.
-mapfile -t archives < <(for map in "$@"; do
-    awk '/^\/[^ (]*\.a\(/ { sub(/\(.*/, ""); print }' "$map"
-done | sort -u | while read -r path; do realpath "$path"; done | sort -u)
-((${#archives[@]} > 0)) || die "no archive gave the link a member: $*"
+# What the link took: the members of archives, which the map's first
+# section lists as ARCHIVE(MEMBER) at the start of a line, as no other line
+# of a map is, whatever language the linker writes its headings in; and the
+# start files that it loaded ("LOAD FILE.o", or the file alone in
+# Emscripten's trace). A line each in OUT/members: the file's real path and
+# the name that packaging/member-licences.txt gives the member,
+# ARCHIVE(MEMBER) or the start file's.
+declare -A real
+for map in "$@"; do
+    awk '/^\/[^ (]*\.a\(/ { path = $0; sub(/\(.*/, "", path); m = $0; sub(/^[^(]*\(/, "", m)
+                              sub(/\).*/, "", m); print path "\t" m; next }
+         /^(LOAD )?\/[^ ]*\.o$/ { sub(/^LOAD /, ""); print $0 "\t-" }' "$map"
+done | sort -u >"$out/members.new"
+while IFS=$'\t' read -r path member; do
+    [[ -n ${real[$path]-} ]] || real[$path]=$(realpath "$path")
+    path=${real[$path]}
+    if [[ $member == - ]]; then
+        printf '%s\t%s\n' "$path" "${path##*/}"
+    else
+        printf '%s\t%s(%s)\n' "$path" "${path##*/}" "$member"
+    fi
+done <"$out/members.new" | sort -u >"$out/members"
+rm "$out/members.new"
+mapfile -t archives < <(cut -f1 "$out/members" | sort -u)
+grep -q '\.a(' "$out/members" || die "no archive gave the link a member: $*"
 
 # Without Debian's package database (on Arch Linux, say) the notices can
 # only name the archives; the libraries' own packages carry their licences.
@@ -93,9 +118,41 @@ sysroot_deb() {
         "$root/contents"
 }
 
+# The licence of what a library gave the link, from the licences of its
+# members in packaging/member-licences.txt, under the name that
+# packaging/licences.txt gives the library's source package; a member that
+# is not there stops the build. Each member's line goes into
+# OUT/member-licences: path, source, member, files, licence
+# (tab-separated).
+# Usage: licence_of SOURCE PATH
 licence_of() {
-    awk -v source="$1" '!/^#/ && $1 == source { $1 = ""; sub(/^ +/, ""); print; exit }' "$here/licences.txt"
+    local source=$1 path=$2 name
+    name=$(awk -v s="$source" '$1 == "members" && $2 == s { print $3; exit }' "$here/licences.txt")
+    [[ -n $name ]] || die "$path: the source package $source is not in packaging/licences.txt"
+    awk -F'\t' -v p="$path" '$1 == p { print $2 }' "$out/members" |
+        awk -v name="$name" -v path="$path" -v source="$source" -v out="$out/member-licences" '
+            NR == FNR {
+                sub(/[ \t]*#.*/, "")
+                if (NF < 4 || $1 != name) next
+                member = $2; files = $3; $1 = $2 = $3 = ""; sub(/^ +/, "")
+                licence[member] = $0; source_files[member] = files
+                next
+            }
+            !($0 in licence) { missing[++m] = $0; next }
+            { print path "\t" source "\t" $0 "\t" source_files[$0] "\t" licence[$0] >> out; print licence[$0] }
+            END {
+                if (m == 0) exit
+                more = m > 1 ? " (and " m - 1 " more)" : ""
+                printf "notices: %s%s of %s: not in packaging/member-licences.txt; see HACKING for packaging/scan-licences.sh\n", missing[1], more, name > "/dev/stderr"
+                exit 1
+            }' "$here/member-licences.txt" - | joined
+    ((PIPESTATUS[1] == 0)) || exit 1
 }
+: >"$out/member-licences"
+# A licence that asks for the library's corresponding source beside the
+# programs: the LGPL without an exception (soft-fp's, in libgcc, lets it
+# be linked into any program).
+lgpl='LGPL-[0-9.]+-(only|or-later)( AND| OR|\)|$)'
 
 : >"$out/libraries.new"
 : >"$out/copyrights"
@@ -128,7 +185,7 @@ for archive in "${archives[@]}"; do
         source=$(dpkg-query -W -f '${source:Package}' "$package")
         source_version=$(dpkg-query -W -f '${source:Version}' "$package")
     fi
-    licence=$(licence_of "$source")
+    licence=$(licence_of "$source" "$archive")
     [[ -n $licence ]] || die "$archive: the licence of $source is not in packaging/licences.txt"
     printf '%s\t%s\t%s\t%s\t%s\n' "$(basename "$archive")" "$package" "$source" "$source_version" \
         "$licence" >>"$out/libraries.new"
@@ -137,17 +194,16 @@ sort -u "$out/libraries.new" >"$out/libraries"
 rm "$out/libraries.new"
 
 # One line a source package: name, version, licence.
-sources_used=$(awk -F'\t' '$3 != "-"' "$out/libraries" | cut -f3- | sort -u)
+sources_used=$(awk -F'\t' '$3 != "-"' "$out/libraries" | cut -f3,4 | sort -u |
+    while IFS=$'\t' read -r name source_version; do
+        printf '%s\t%s\t%s\n' "$name" "$source_version" "$(awk -F'\t' -v n="$name" -v v="$source_version" \
+            '$3 == n && $4 == v { print $5 }' "$out/libraries" | joined)"
+    done)
 awk -F'\t' '{ print $1 " (= " $2 ")" }' <<<"$sources_used" | paste -sd, - | sed 's/,/, /g' \
     >"$out/built-using"
-{
-    printf 'ISC'
-    cut -f3 <<<"$sources_used" | sort -u | while read -r expression; do
-        [[ $expression == *' AND '* ]] && expression="($expression)"
-        printf ' AND %s' "$expression"
-    done
-    echo
-} >"$out/licence"
+# ISC first, the project's own.
+{ echo ISC; cut -f3 <<<"$sources_used" | terms | grep -vx ISC; } | paste -sd'\t' - |
+    sed 's/\t/ AND /g' >"$out/licence"
 packages=$(awk -F'\t' '$2 != "-" { print $2 }' "$out/libraries" | sort -u)
 
 # What the notices say of the corresponding source of each LGPL library:
@@ -155,7 +211,7 @@ packages=$(awk -F'\t' '$2 != "-" { print $2 }' "$out/libraries" | sort -u)
 corresponding_source() {
     local name version dsc file
     while IFS=$'\t' read -r name version licence; do
-        [[ $licence == *LGPL* ]] || continue
+        [[ $licence =~ $lgpl ]] || continue
         dsc=$(dsc_name "$name" "$version")
         # Until the release has fetched them, the folder may lack them.
         if [[ $sources == - || ! -f $sources/$dsc ]]; then
@@ -193,7 +249,7 @@ EOF
         fi
     done <"$out/libraries"
     # A library of the builder's own stands for the C library it replaces.
-    grep -q LGPL <<<"$sources_used" || grep -q $'^[^\t]*\t-\t' "$out/libraries" || return 0
+    grep -qE "$lgpl" <<<"$sources_used" || grep -q $'^[^\t]*\t-\t' "$out/libraries" || return 0
     cat <<EOF
 
 Relinking: the source release tally-tools-$version.tar.gz, published with
@@ -289,43 +345,94 @@ copyright_file() {
 field_text() {
     sed -e 's/^[[:space:]]*$/./' -e 's/^/ /'
 }
+# The file of a licence's or an exception's text, from packaging/licences.txt.
+text_of() {
+    awk -v id="$1" '$1 == "text" && $2 == id { print $4; exit }' "$here/licences.txt"
+}
+# The licences and exceptions of an expression, one a line.
+ids() {
+    tr -d '()' | tr ' ' '\n' | grep -vxE 'AND|OR|WITH|' | sort -u
+}
+
+# The texts that /usr/share/common-licenses/ has not, at the end of the
+# notices: the exceptions, the LicenseRef- licences and the rest.
+for id in $(ids <"$out/licence"); do
+    file=$(text_of "$id")
+    [[ -n $file ]] || die "$id: no text in packaging/licences.txt"
+    [[ $file == packaging/* ]] || continue
+    printf '\n==== %s\n\n' "$id"
+    cat "$here/../$file"
+done >>"$out/THIRD-PARTY-NOTICES"
+
+# Names of /usr/share/common-licenses/ that are links, such as GPL to
+# GPL-3, as the versions they link to, for lintian.
+unlinked=$(for link in /usr/share/common-licenses/*; do
+    [[ -L $link ]] || continue
+    printf 's#%s([^-A-Za-z0-9]|$)#%s\\1#g;' "$link" "$(dirname "$link")/$(readlink "$link")"
+done)
+# The Debian package's copyright file: the project's files, under the
+# ISC licence; for each library linked in, a paragraph for each licence of
+# its members, whose Files are the members' sources in the library's own
+# source package; and a paragraph for each licence named.
 {
     echo 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'
     echo 'Upstream-Name: tally-tools'
     echo 'Upstream-Contact: tally tools developers <maintainers@tally-tools.invalid>'
     echo "Source: tally-tools-$version.tar.gz, the source release published with this"
     echo ' package, which also holds the corresponding source of the libraries below.'
+    echo "License: $(dep5 <"$out/licence")"
     echo 'Comment:'
     summary | field_text
+    echo ' .'
+    echo ' The paragraphs below the first name, for each library, the files of its'
+    echo " own Debian source package that the linked members were made from (on"
+    echo ' some platforms a member is made from another of the files named).'
+    echo ' .'
+    echo ' In the files quoted below, a licence of /usr/share/common-licenses/ that'
+    echo ' is a link to one version of it is named by that version.'
+    while read -r package; do
+        echo ' .'
+        echo " $(shown "$(copyright_file "$package")"), of $package, as the package"
+        echo ' holds it:'
+        echo ' .'
+        sed -E "$unlinked" "$(copyright_file "$package")" | field_text
+    done <<<"$packages"
     echo
     echo 'Files: *'
     sed -n 's/^Copyright (c) /Copyright: /p' "$licence_file" | head -1
     echo 'License: ISC'
     sed '1,/^$/d' "$licence_file" | field_text
-    echo
-    echo 'Files: usr/bin/*'
-    sed -n 's/^Copyright (c) /Copyright: /p' "$licence_file" | head -1
-    echo "  and the holders that Debian's copyright files below name"
-    echo "License: $(cat "$out/licence")"
-    echo 'Comment: The programs contain parts of these libraries:'
-    while IFS=$'\t' read -r name source_version licence; do
-        echo " ."
-        echo " $name $source_version ($licence):"
-        awk -F'\t' -v n="$name" '$3 == n { print "  " $1 " of " $2 }' "$out/libraries" | field_text
-        while read -r package; do
-            echo " ."
-            echo " $(shown "$(copyright_file "$package")"), of $package:"
-            echo " ."
-            field_text <"$(copyright_file "$package")"
-        done < <(awk -F'\t' -v n="$name" '$3 == n { print $2 }' "$out/libraries" | sort -u)
+    while IFS=$'\t' read -r name source_version _; do
+        while IFS=$'\t' read -r licence; do
+            echo
+            printf 'Files:'
+            awk -F'\t' -v n="$name" -v l="$licence" '$2 == n && $5 == l { k = split($4, f, ","); for (i = 1; i <= k; i++) print f[i] }' \
+                "$out/member-licences" | sort -u | sed 's/^/ /' | paste -sd'\n' - | sed '2,$s/^/      /'
+            echo "Copyright: the holders that these files and Debian's copyright files of"
+            awk -F'\t' -v n="$name" '$3 == n { print $2 }' "$out/libraries" | sort -u | paste -sd' ' - |
+                field_text
+            echo " name; the Comment above quotes those."
+            echo "License: $(dep5 <<<"$licence")"
+            echo "Comment: $name $source_version, in the members:"
+            awk -F'\t' -v n="$name" -v l="$licence" '$2 == n && $5 == l { print $3 }' "$out/member-licences" |
+                sort -u | paste -sd' ' - | fold -s -w 72 | field_text
+        done < <(awk -F'\t' -v n="$name" '$2 == n { print $5 }' "$out/member-licences" | sort -u)
     done <<<"$sources_used"
-    while IFS=$'\t' read -r name licence; do
+    # Each licence, once, whatever the exceptions: the text, or where
+    # Debian keeps it.
+    terms <"$out/licence" | grep -vx ISC | tr -d '()' | sed 's/ OR /\n/g' | sort -u | while read -r term; do
+        id=${term%% WITH *}
         echo
-        echo "License: $licence"
-        echo " On Debian systems, the full texts of the licences that Debian's copyright"
-        echo " file of $name refers to are in:"
-        awk -F'\t' -v n="$name" '$3 == n { print $2 }' "$out/libraries" | sort -u | while read -r package; do
-            grep -oE '/usr/share/common-licenses/[A-Za-z0-9.+-]*[A-Za-z0-9+]' "$(copyright_file "$package")"
-        done | sort -u | sed 's/^/  /' | field_text
-    done < <(cut -f1,3 <<<"$sources_used" | sort -u -t$'\t' -k2,2)
+        echo "License: $(dep5 <<<"$term")"
+        if [[ $term == *' WITH '* ]]; then
+            field_text <"$here/../$(text_of "${term#* WITH }")"
+            echo ' .'
+        fi
+        file=$(text_of "$id")
+        if [[ $file == /usr/share/common-licenses/* ]]; then
+            echo " On Debian systems, the full text of $id is in $file."
+        else
+            field_text <"$here/../$file"
+        fi
+    done
 } >"$out/copyright"

@@ -2,10 +2,12 @@
 # Writes every release artefact into build/dist/, with SHA256SUMS over them
 # and, where RELEASE_SIGNING_KEY names an OpenPGP key in gpg's keyring
 # (which GNUPGHOME may point at), SHA256SUMS.asc, its detached signature:
-# the source tarball and Arch Linux's PKGBUILD for it (from a git checkout);
+# the source tarball, Arch Linux's PKGBUILD for it and its source RPM (from
+# a git checkout);
 # for each platform that platforms.txt gives an archive, its Debian and RPM
 # packages, the archive of its programs and its setup program, where the
-# table names them; and Debian's source packages of the LGPL libraries
+# table names them; the web page with the WebAssembly modules, as
+# tally-tools-VERSION-web.zip; and Debian's source packages of the LGPL libraries
 # linked into the programs, as packaging/sources.sh fetches them into
 # build/sources/, every file of each (a file that the mirror does not serve
 # stops the release, naming it). Every artefact passes packaging/check-release.sh before
@@ -15,14 +17,15 @@
 # The release is made of parts, which CI makes in jobs of their own:
 # --platform NAME writes one platform's artefacts, with the source packages
 # of the libraries linked into its programs, into build/parts/NAME;
-# --source the source tarball and the PKGBUILD into build/parts/source;
+# --source the source tarball, the PKGBUILD and the source RPM into
+# build/parts/source;
 # --assemble puts the parts together into build/dist, checked, summed and
 # signed. With no option it makes every part, then the release.
 # Each platform is built by the preset dist with that platform's toolchain
 # into build/dist-NAME, a cross platform's with the C library that
 # packaging/sysroot.sh downloads into build/sysroot/ARCH; the script writes
-# only those folders, build/sources/, build/dist-stage/, build/parts/ and
-# build/dist/, which is there only once every artefact is. A library of the
+# only those folders, build/sources/, build/npm-cache/, build/dist-stage/,
+# build/parts/ and build/dist/, which is there only once every artefact is. A library of the
 # builder's own (LIBC_DIR) is refused, since the release cannot ship its
 # source.
 # A refused release (uncommitted changes, a signing key gpg does not have, a
@@ -125,6 +128,8 @@ rm -f build/sysroot/*/made-of
         [[ $packages != - ]] || packages='a C++ compiler'
         die "$platform: cannot configure; it needs ${packages//,/ } ($log)"
     fi
+    [[ $platform != wasm32-wasi ]] || command -v npm >/dev/null ||
+        die "$platform: its web page needs npm, for the browser WASI host"
     [[ $(sed -n 's/^version=//p' "build/dist-$platform/release-info") == "$version" ]] ||
         die "build/dist-$platform: not of version $version"
     SOURCE_DATE_EPOCH=$(sed -n 's/^source_date_epoch=//p' "build/dist-$platform/release-info")
@@ -161,12 +166,29 @@ part_end() {
     mv "$parts/$1.new" "$parts/$1"
 }
 
+web_page() {
+    local modules=$1 out=$2 npm_cache=$PWD/build/npm-cache
+    rm -rf "$stage/npm" "${stage:?}/$name-$version-web"
+    mkdir -p "$stage/npm"
+    cp package.json package-lock.json "$stage/npm/"
+    npm_ci() {
+        (cd "$stage/npm" && npm ci --omit=dev --ignore-scripts --no-audit --no-fund \
+            --no-update-notifier --cache "$npm_cache" "$@") >>"$stage/npm.log" 2>&1
+    }
+    npm_ci --offline || npm_ci || die "the browser WASI host: npm ci failed ($stage/npm.log)"
+    SHIM=$stage/npm/node_modules/@bjorn3/browser_wasi_shim web/page.sh "$stage/$name-$version-web" \
+        build/dist-wasm32-wasi "$modules" >"$stage/web.log" 2>&1 ||
+        die "the web page failed ($stage/web.log)"
+    pack "$name-$version-web" web.zip "$out"
+}
 source_part() {
     local tarball=$name-$version.tar.gz out=$parts/source.new
     part_start source
     git archive --format=tar --prefix="$name-$version/" HEAD | gzip -9n >"$out/$tarball"
     # A PKGBUILD cannot be in the tarball whose checksum it carries.
     packaging/pkgbuild.sh "$out/$tarball" "$version" >"$out/PKGBUILD" || exit 1
+    # The source RPM that the RPM packages name.
+    packaging/srpm.sh "$out/$tarball" "$version" "$out" || exit 1
     part_end source
 }
 
@@ -187,7 +209,8 @@ platform_part() {
     # A library that no package holds has no source that the release can ship.
     own=$(awk -F'\t' '$2 == "-" { print $1; exit }' "$build/notices/libraries")
     [[ -z $own ]] || die "$platform: $own is of no package: the release cannot ship its source"
-    mapfile -t wanted < <(awk -F'\t' '$5 ~ /LGPL/ { print $3 "=" $4 }' "$build/notices/libraries" | sort -u)
+    mapfile -t wanted < <(awk -F'\t' '$5 ~ /LGPL-[0-9.]+-(only|or-later)( AND| OR|\)|$)/ { print $3 "=" $4 }' \
+        "$build/notices/libraries" | sort -u)
     if ((${#wanted[@]} > 0)); then
         packaging/sources.sh "$sources" "${wanted[@]}" || exit 1
     fi
@@ -222,6 +245,11 @@ platform_part() {
             >"$stage/setup-$platform.log" 2>&1 ||
             die "$platform: the setup program failed ($stage/setup-$platform.log)"
     fi
+    # The web page, with the WebAssembly archive's modules and the browser
+    # WASI host at the version and integrity that package-lock.json pins,
+    # from npm's cache in build/npm-cache: the registry is asked only for
+    # what it lacks.
+    [[ $platform != wasm32-wasi ]] || web_page "$stage/$dir" "$out"
     part_end "$platform"
 }
 

@@ -172,11 +172,12 @@ TEST(HalvingTally, BatchEdges)
     });
 }
 
-// Distinct keys grow the table to 2^20 slots within the fourth batch, so
-// the fifth, from key 262144 on, holds 131072 keys.
+// Distinct keys have the table sized after the first batch for the 600000
+// keys that the count says, 2^20 slots, so that from key 65536 on a batch
+// holds 131072 keys, and the third of those ends at key 327680.
 TEST(HalvingTally, GrownBatchEdges)
 {
-    constexpr int grown = 262144 + 131072;
+    constexpr int grown = 65536 + 2 * 131072;
     auto const keys = [](int n) {
         std::string s;
         for (int i = 0; i < n; ++i)
@@ -188,6 +189,30 @@ TEST(HalvingTally, GrownBatchEdges)
         "600000 9" + keys(grown - 1),
         std::to_string(grown) + " 9" + keys(grown + 3),
         "600000 9" + keys(grown) + " x" + keys(10),
+    });
+}
+
+// After a batch of mostly new keys the table is sized at once for the items
+// left, once the keys held are a sixteenth of them: after the first batch
+// for a count of 400000, after the second for 1100000. Every key held must
+// move into the new table, so the first keys, coming again, are charged as
+// seen; and an input that ends early charges its last key, seen before, from
+// its third visit on.
+TEST(HalvingTally, TableSizedAhead)
+{
+    auto const keys = [](int n, bool again) {
+        std::string s;
+        for (int i = 0; i < n; ++i) {
+            auto const k = static_cast<std::uint32_t>(again ? n - 1 - i : i) * 2654435761U;
+            s += ' ' + std::to_string(static_cast<std::int32_t>(k));
+        }
+        return s;
+    };
+    expect_model_answers({
+        "400000 9" + keys(200000, false) + keys(200000, true),
+        "1100000 9" + keys(200000, false) + keys(200000, true),
+        "1100000 9" + keys(200000, false) + " 0",
+        "1100000 9" + keys(200000, false) + " 0 x",
     });
 }
 

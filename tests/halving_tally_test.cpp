@@ -194,4 +194,39 @@ TEST(HalvingTally, HugeCountsAnsweredAtOnce)
                           });
 }
 
+// A table is sized ahead of its keys only as far as the keys held bound it:
+// however large the count, a handful of keys, or a batch of new keys after
+// which the input ends, keep the memory of a small table.
+TEST(HalvingTally, FewKeysStaySmall)
+{
+    if (!tested::launcher.empty() || tested::sanitized)
+        GTEST_SKIP() << "the peak memory is the program's own only where it runs natively, "
+                        "without AddressSanitizer";
+    std::string batch;
+    for (int i = 0; i < 65536; ++i)
+        batch += ' ' + std::to_string(i * 7 - 200000);
+    batch += '\n';
+    struct Input {
+        std::string input;
+        std::string_view out;
+    };
+    std::vector<Input> const inputs{
+        {"1000000000000 5 1 2 3 4 5 6 7 8", "1000000000033"},
+        {"10000000 5" + batch, "10262145"},
+        {"1000000000000 5" + batch, "1000000262145"},
+    };
+    constexpr long most_kib = 10L * 1024;
+    if (own_peak_kib() >= most_kib)
+        GTEST_SKIP() << "this test process has had 10 MB itself, which a program that it starts "
+                        "counts as its own: run the test alone, as ctest does";
+    for (auto const& [input, out] : inputs) {
+        SCOPED_TRACE(testing::Message() << "input: " << input.substr(0, 40));
+        auto const r = run(tally, input);
+        EXPECT_EQ(r.out, out);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_GT(r.peak_kib, 0);
+        EXPECT_LT(r.peak_kib, most_kib);
+    }
+}
+
 } // namespace

@@ -241,6 +241,12 @@ void feed(int fd, std::string_view bytes)
     }
 }
 
+// glibc declares the field in a union with the system call's word.
+long peak_kib(rusage const& usage)
+{
+    return usage.ru_maxrss; // NOLINT(cppcoreguidelines-pro-type-union-access)
+}
+
 // Starts the program through the launcher, if there is one, and waits for
 // it to exit; one that is still running after half a minute is killed.
 Result launch(Program const& program, Call const& call)
@@ -314,9 +320,10 @@ Result launch(Program const& program, Call const& call)
 
     Result result;
     int wstatus = 0;
+    rusage usage{};
     auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
-        pid_t const done = waitpid(pid, &wstatus, WNOHANG);
+        pid_t const done = wait4(pid, &wstatus, WNOHANG, &usage);
         if (done == pid)
             break;
         if (done < 0 && errno != EINTR)
@@ -332,6 +339,7 @@ Result launch(Program const& program, Call const& call)
         result.out = out.read();
     result.err = err.read();
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    result.peak_kib = peak_kib(usage);
     if (file != nullptr) {
         auto const offset = lseek(input.fd, 0, SEEK_CUR);
         if (offset < 0)
@@ -384,6 +392,14 @@ Result run(Program const& program, Call const& call)
 Result run(Program const& program, std::string_view input)
 {
     return run(program, Call{.in = from::File{input}});
+}
+
+long own_peak_kib()
+{
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        throw system_error("getrusage", errno);
+    return peak_kib(usage);
 }
 
 bool windows()

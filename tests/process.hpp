@@ -71,7 +71,16 @@ struct Result {
     bool timed_out = false;
     // With input from a file: the input from the file's offset on.
     std::string unread;
+    // The peak resident memory of the process started, in KiB, as wait4
+    // reports it: the launcher's, where there is one. Never below what
+    // own_peak_kib() was when it started.
+    long peak_kib = 0;
 };
+
+// The test process's own peak resident memory, in KiB. A program started
+// shares the test process's pages until it runs (posix_spawn starts it as
+// vfork does), so that its own peak counts them too.
+long own_peak_kib();
 
 // Runs a program as a process and returns its exact output bytes and status.
 Result run(Program const& program, Call const& call);

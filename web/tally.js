@@ -1,40 +1,125 @@
-// Runs a program's WebAssembly module with the text box as its standard
-// input, and shows its standard output, standard error and exit status
-// exactly.
-import { ConsoleStdout, File, OpenFile, WASI } from './browser_wasi_shim/index.js';
-
+// Runs a program's WebAssembly module, in a worker, with the text box or a
+// file as its standard input, and shows its standard output, standard
+// error and exit status exactly. Each program keeps the user's draft.
 const programs = {
     halving_tally: {
         reads: 'an item count, a first cost, then one item key per item: a key is charged the first cost, then half its last charge each time it comes up again, never less than 1; it prints the sum of the charges',
+        ends: 'every remaining item charges the last key again',
         example: '5 10 7 7 7 7 7',
     },
     time_budget: {
         reads: 'an item count, a unit count, then one duration in seconds per item: each unit costs 90 seconds, and it prints the minutes and seconds left of 30 minutes, or -1',
+        ends: 'every remaining item adds the last duration again',
         example: '2 10 100 50',
     },
     square_sum: {
         reads: 'three integers, and prints the sum of their squares',
+        ends: 'every value not yet read is 0',
         example: '1 2 3',
     },
 };
+// What a link may hold, encoded, to stay well inside what browsers and
+// servers take in an address.
+const linkLength = 2000;
 
-const input = document.getElementById('input');
-const shown = {
-    out: document.getElementById('out'),
-    err: document.getElementById('err'),
-    status: document.getElementById('status'),
-};
+const $ = id => document.getElementById(id);
+const input = $('input');
+const shown = { out: $('out'), err: $('err'), status: $('status') };
 const modules = new Map();
+const failed = new Set();
 let runs = 0;
+let worker = null;
+let running = null;
+let file = null;
+let output = '';
+let linked = false;
+let saving = 0;
+let current = null;
 
 function chosen() {
     return document.querySelector('input[name=program]:checked').value;
 }
 
-function choose() {
-    const name = chosen();
-    document.getElementById('reads').textContent = `${name} reads ${programs[name].reads}.`;
-    input.value = programs[name].example;
+function stored(key) {
+    try {
+        return localStorage.getItem(`tally-tools:${key}`);
+    } catch {
+        return null;
+    }
+}
+
+// A draft too large for the browser's storage is kept while the page is
+// open, and no older one in its place.
+function store(key, value) {
+    try {
+        if (value === null)
+            localStorage.removeItem(`tally-tools:${key}`);
+        else
+            localStorage.setItem(`tally-tools:${key}`, value);
+    } catch {
+        try {
+            localStorage.removeItem(`tally-tools:${key}`);
+        } catch {
+            // No storage at all.
+        }
+    }
+}
+
+function save() {
+    clearTimeout(saving);
+    saving = 0;
+    if (current)
+        store(`draft:${current}`, input.value);
+}
+
+function text(bytes) {
+    return new TextDecoder().decode(bytes);
+}
+
+// The streams as they are, with a mark shown after a last line end.
+function fill(pre, value) {
+    const ended = value.endsWith('\n');
+    const body = document.createElement('span');
+    body.textContent = ended ? value.slice(0, -1) : value;
+    if (ended)
+        body.className = 'eol';
+    pre.replaceChildren(...(value ? [body] : []), ...(ended ? ['\n'] : []));
+    // A box with nothing in it is no place to stop at.
+    if (value)
+        pre.tabIndex = 0;
+    else
+        pre.removeAttribute('tabindex');
+}
+
+function show(out, err, status) {
+    output = out;
+    fill(shown.out, out);
+    fill(shown.err, err);
+    shown.status.textContent = status;
+    $('copy').disabled = out === '';
+}
+
+function clear() {
+    show('', '', '');
+    $('state').textContent = '';
+    $('announce').textContent = '';
+}
+
+function say(message, retry) {
+    const alert = $('alert');
+    alert.replaceChildren();
+    if (!message)
+        return;
+    const line = document.createElement('p');
+    line.textContent = message;
+    alert.append(line);
+    if (retry) {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.textContent = 'Try again';
+        button.addEventListener('click', retry);
+        alert.append(button);
+    }
 }
 
 // Any static server serves the module, whatever type it gives it.
@@ -42,56 +127,254 @@ function load(name) {
     if (!modules.has(name)) {
         modules.set(name, fetch(`${name}.wasm`).then(response => {
             if (!response.ok)
-                throw new Error(`${name}.wasm: ${response.status} ${response.statusText}`);
+                throw new Error(`${response.status} ${response.statusText}`);
             return response.arrayBuffer();
-        }).then(bytes => WebAssembly.compile(bytes)));
+        }).then(bytes => WebAssembly.compile(bytes)).then(module => {
+            failed.delete(name);
+            if (failed.size === 0)
+                say('');
+            return module;
+        }, error => {
+            modules.delete(name);
+            failed.add(name);
+            say(`The page could not load ${[...failed].join(', ')} (${error.message}); check the connection.`, retry);
+            throw error;
+        }));
     }
     return modules.get(name);
 }
 
-function text(chunks) {
-    const decoder = new TextDecoder();
-    return chunks.map(chunk => decoder.decode(chunk, { stream: true })).join('') + decoder.decode();
+function retry() {
+    for (const name of failed)
+        load(name).catch(() => {});
 }
 
-async function run() {
+function link() {
+    const query = input.value.length <= linkLength ? new URLSearchParams({ program: chosen(), input: input.value }).toString() : '';
+    const fits = query !== '' && query.length <= linkLength;
+    $('share').hidden = !fits;
+    $('share-long').hidden = fits;
+    if (fits)
+        $('share').href = `#${query}`;
+}
+
+function describe(name) {
+    const program = programs[name];
+    $('reads').textContent = `${name} reads ${program.reads}.`;
+    $('ends').textContent = `Reading ends at the first token that is not a decimal integer, such as a comma, a decimal point or a word: it reads as 0, nothing after it is read, and ${program.ends}. 12abc reads as 12, then abc ends the reading.`;
+    $('manual').href = `${name}.html`;
+    $('manual').textContent = `The manual page of ${name}`;
+}
+
+function choose() {
+    stop(false);
+    linked = false;
     const name = chosen();
-    shown.status.textContent = '';
-    const out = [];
-    const err = [];
-    let status;
-    try {
-        const fds = [
-            new OpenFile(new File(new TextEncoder().encode(input.value), { readonly: true })),
-            new ConsoleStdout(bytes => out.push(bytes)),
-            new ConsoleStdout(bytes => err.push(bytes)),
-        ];
-        const wasi = new WASI([name], [], fds);
-        const instance = await WebAssembly.instantiate(await load(name), {
-            wasi_snapshot_preview1: wasi.wasiImport,
-        });
-        status = String(wasi.start(instance));
-    } catch (error) {
-        modules.delete(name);
-        // A page opened from disk may not fetch its modules.
-        const hint = location.protocol === 'file:' ? ': open the page from a web server' : '';
-        err.push(new TextEncoder().encode(`${error}${hint}\n`));
-        status = 'not run';
-    }
-    shown.out.textContent = text(out);
-    shown.err.textContent = text(err);
-    shown.status.textContent = status;
-    // Tells a reader, such as the page's tests, that this run has ended.
+    current = name;
+    store('program', name);
+    describe(name);
+    input.value = stored(`draft:${name}`) ?? programs[name].example;
+    clear();
+    link();
+}
+
+// A link's program and input win over the stored draft until the input
+// is changed.
+function opened() {
+    const found = new URLSearchParams(location.hash.slice(1));
+    const name = found.get('program');
+    if (!Object.hasOwn(programs, name))
+        return false;
+    $(`program-${name}`).checked = true;
+    choose();
+    input.value = found.get('input') ?? '';
+    linked = true;
+    link();
+    return true;
+}
+
+function busy(state) {
+    $('state').textContent = state;
+    $('result').setAttribute('aria-busy', String(Boolean(state)));
+    $('run').setAttribute('aria-disabled', String(Boolean(state)));
+    $('stop').hidden = !state;
+}
+
+function heard(out, err, status) {
+    const spoken = value => value.replace(/\n$/, '');
+    const parts = [out ? `Output ${spoken(out)}` : 'No output'];
+    if (err)
+        parts.push(`error ${spoken(err)}`);
+    parts.push(`exit status ${status}`);
+    return parts.join(', ').slice(0, 300);
+}
+
+// Tells a reader, such as the page's tests, that this run has ended.
+function ended() {
     shown.status.dataset.runs = String(++runs);
 }
 
+function stop(announced) {
+    if (!running)
+        return;
+    worker?.terminate();
+    worker = null;
+    running = null;
+    busy('');
+    if (announced) {
+        shown.status.textContent = 'none: stopped';
+        $('announce').textContent = 'Stopped';
+        ended();
+    }
+}
+
+function start() {
+    if (worker)
+        return worker;
+    worker = new Worker('run.js', { type: 'module' });
+    worker.addEventListener('error', () => {
+        say('The page could not start the program; check the connection.', run);
+        stop(false);
+        worker = null;
+        shown.status.textContent = 'not run';
+        ended();
+    });
+    return worker;
+}
+
+async function run() {
+    if (running)
+        return;
+    const name = chosen();
+    const job = {};
+    running = job;
+    clear();
+    if (failed.size === 0)
+        say('');
+    busy(`Loading ${name}…`);
+    let module;
+    try {
+        module = await load(name);
+    } catch {
+        running = null;
+        busy('');
+        shown.status.textContent = 'not run';
+        $('alert').scrollIntoView({ block: 'nearest' });
+        ended();
+        return;
+    }
+    if (running !== job)
+        return;
+    busy(`Running ${name}…`);
+    const runner = start();
+    runner.onmessage = ({ data }) => {
+        if (running !== job)
+            return;
+        running = null;
+        busy('');
+        const out = text(data.out);
+        const err = text(data.err);
+        if (data.failure) {
+            say(data.failure);
+            show(out, err, 'none');
+        } else {
+            show(out, err, String(data.status));
+        }
+        $('announce').textContent = heard(out, err, shown.status.textContent);
+        $('result').scrollIntoView({ block: 'nearest' });
+        ended();
+    };
+    runner.postMessage({ module, name, input: file ?? input.value });
+}
+
+function use(chosenFile) {
+    file = chosenFile;
+    $('from-file').hidden = !file;
+    input.hidden = Boolean(file);
+    document.querySelector('label[for=input]').hidden = Boolean(file);
+    $('share-line').hidden = Boolean(file);
+    if (file)
+        $('file-name').textContent = `${file.name} (${file.size.toLocaleString('en')} bytes)`;
+    clear();
+}
+
 for (const radio of document.querySelectorAll('input[name=program]'))
-    radio.addEventListener('change', choose);
-document.getElementById('run').addEventListener('click', run);
+    radio.addEventListener('change', () => {
+        save();
+        choose();
+    });
+$('run').addEventListener('click', run);
+$('stop').addEventListener('click', () => stop(true));
+$('example').addEventListener('click', () => {
+    input.value = programs[chosen()].example;
+    store(`draft:${chosen()}`, null);
+    link();
+});
+$('open').addEventListener('click', () => $('file').click());
+$('file').addEventListener('change', () => use($('file').files[0] ?? null));
+$('unfile').addEventListener('click', () => {
+    $('file').value = '';
+    use(null);
+    input.focus();
+});
+$('copy').addEventListener('click', async () => {
+    try {
+        await navigator.clipboard.writeText(output);
+    } catch {
+        // Outside a secure context there is no clipboard API.
+        const area = document.createElement('textarea');
+        area.value = output;
+        document.body.append(area);
+        area.select();
+        document.execCommand('copy');
+        area.remove();
+    }
+    $('announce').textContent = 'Output copied';
+});
+input.addEventListener('input', () => {
+    if (linked) {
+        linked = false;
+        history.replaceState(null, '', location.pathname + location.search);
+    }
+    clearTimeout(saving);
+    saving = setTimeout(save, 300);
+    link();
+});
 input.addEventListener('keydown', event => {
-    if (event.key === 'Enter' && event.ctrlKey) {
+    if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
         event.preventDefault();
         run();
     }
 });
-choose();
+addEventListener('pagehide', () => {
+    if (saving)
+        save();
+});
+addEventListener('hashchange', opened);
+addEventListener('dragover', event => {
+    if (event.dataTransfer.types.includes('Files')) {
+        event.preventDefault();
+        document.documentElement.classList.add('dropping');
+    }
+});
+addEventListener('dragleave', () => document.documentElement.classList.remove('dropping'));
+addEventListener('drop', event => {
+    document.documentElement.classList.remove('dropping');
+    if (event.dataTransfer.files.length > 0) {
+        event.preventDefault();
+        use(event.dataTransfer.files[0]);
+    }
+});
+if (/Mac|iPhone|iPad/.test(navigator.platform))
+    $('key').textContent = 'Cmd';
+
+const last = stored('program');
+if (Object.hasOwn(programs, last))
+    $(`program-${last}`).checked = true;
+if (!opened())
+    choose();
+// Every module is fetched now, so that the page runs offline once loaded.
+for (const name of Object.keys(programs))
+    load(name).catch(() => {});
+if ('serviceWorker' in navigator)
+    navigator.serviceWorker.register('sw.js').catch(() => {});

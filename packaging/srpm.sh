@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Writes the source RPM of a source release into DIR, from
+# packaging/tally-tools.spec.in with the version and packaging/changelog
+# as its %changelog: tally-tools-VERSION-1.src.rpm, the SourceRPM that the
+# release's RPM packages name. It is the same bit for bit when made again
+# at the same SOURCE_DATE_EPOCH.
+# Usage: SOURCE_DATE_EPOCH=TIME packaging/srpm.sh SOURCE_TARBALL VERSION DIR
+set -euo pipefail
+tarball=$(realpath "$1") version=$2 out=$(realpath "$3")
+cd "$(dirname "$0")/.."
+# The package records its %prep with the folders it was made in: a fixed
+# one, held while in use.
+top=/tmp/tally-tools-srpm.$(id -u)
+exec 9>"$top.lock"
+flock 9
+rm -rf "$top"
+trap 'rm -rf "$top"' EXIT
+mkdir -p "$top/SOURCES" "$top/SPECS" "$top/SRPMS"
+cp "$tarball" "$top/SOURCES/"
+spec=$top/SPECS/tally-tools.spec
+{
+    sed "s/@VERSION@/$version/" packaging/tally-tools.spec.in
+    echo '%changelog'
+    awk -v release=1 -f packaging/rpm-changelog.awk packaging/changelog
+} >"$spec"
+touch -d "@$SOURCE_DATE_EPOCH" "$spec" "$top/SOURCES"/*
+rpmbuild -bs --define "_topdir $top" --define '_buildhost tally-tools' \
+    --define 'use_source_date_epoch_as_buildtime 1' --define 'clamp_mtime_to_source_date_epoch 1' \
+    "$spec" >"$top/log" 2>&1 || {
+    cat "$top/log" >&2
+    exit 1
+}
+cp "$top/SRPMS/tally-tools-$version-1.src.rpm" "$out/"
