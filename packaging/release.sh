@@ -183,6 +183,9 @@ web_page() {
 }
 source_part() {
     local tarball=$name-$version.tar.gz out=$parts/source.new
+    # The commit time, as the configured project takes it.
+    SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+    export SOURCE_DATE_EPOCH
     part_start source
     git archive --format=tar --prefix="$name-$version/" HEAD | gzip -9n >"$out/$tarball"
     # A PKGBUILD cannot be in the tarball whose checksum it carries.
