@@ -92,17 +92,10 @@ notice_sources() {
 # package: the .deb of a sysroot of the build (packaging/sysroot.sh), or the
 # package database; nothing where it has neither.
 package_source() {
-    local package=$1 arch=$2 deb source version have
+    local package=$1 arch=$2 deb have
     for deb in build/sysroot/"$arch"/debs/"${package}"_*.deb; do
         [[ -f $deb ]] || continue
-        source=$(dpkg-deb -f "$deb" Source)
-        version=$(dpkg-deb -f "$deb" Version)
-        if [[ $source == *'('*')'* ]]; then
-            version=${source#*(}
-            version=${version%)*}
-        fi
-        source=${source%% *}
-        echo "${source:-$package} $version"
+        deb_source "$deb"
         return 0
     done
     have=$(dpkg-query -W -f '${Architecture}' "$package" 2>/dev/null) || return 0

@@ -158,17 +158,8 @@ lgpl='LGPL-[0-9.]+-(only|or-later)( AND| OR|\)|$)'
 : >"$out/copyrights"
 for archive in "${archives[@]}"; do
     if deb=$(sysroot_deb "$archive"); then
-        # A sysroot's package names its own source, with the source's
-        # version in parentheses where it differs from the package's.
         package=$(dpkg-deb -f "$deb" Package)
-        source=$(dpkg-deb -f "$deb" Source)
-        source_version=$(dpkg-deb -f "$deb" Version)
-        if [[ $source == *'('*')'* ]]; then
-            source_version=${source#*(}
-            source_version=${source_version%)*}
-        fi
-        source=${source%% *}
-        [[ -n $source ]] || source=$package
+        read -r source source_version < <(deb_source "$deb")
         root=$(sysroot_of "$archive")
         printf '%s\t%s\n' "$package" "$root/root/usr/share/doc/$package/copyright" >>"$out/copyrights"
     else

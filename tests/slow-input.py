@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Feeds halving_tally its example with pauses, through a pipe and through a
 pseudo-terminal, and checks that it waits for the rest: the answer 19, status
-0, nothing on the error stream, and less CPU time than half the wall time, so
+0, nothing on the error stream, and less CPU time than a third of the wall time, so
 that a program that spins on a read that would block fails too. Each is
 handed over as a shell hands it, then non-blocking, as a Node process leaves
 the pipe or terminal that it reads (where a read that would block fails for a
@@ -94,7 +94,7 @@ def check(how, out, err, status, wall, cpu):
     if (out, err, status) != ("19", "", 0):
         print(f"from {how}: status {status}, output {out!r}, error {err!r}", file=sys.stderr)
         return False
-    if cpu > wall / 2:
+    if cpu > wall / 3:
         print(f"from {how}: spins, {cpu:.2f} s of CPU in {wall:.2f} s", file=sys.stderr)
         return False
     print(f"from {how}: 19, status 0, {cpu:.2f} s of CPU in {wall:.2f} s")
