@@ -18,6 +18,7 @@
 #   ARCHIVES  the archives' names, comma-separated (libc.a,libm.a)
 #   BUILD     a build folder of the dist preset (build/dist-linux-arm64)
 set -euo pipefail
+(($# >= 4)) || { echo 'usage: packaging/scan-licences.sh SOURCE TREE ARCHIVES BUILD...' >&2 && exit 2; }
 source=$1 tree=$(realpath "$2") archives=$3
 shift 3
 here=$(dirname "$0")

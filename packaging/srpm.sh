@@ -6,6 +6,10 @@
 # at the same SOURCE_DATE_EPOCH.
 # Usage: SOURCE_DATE_EPOCH=TIME packaging/srpm.sh SOURCE_TARBALL VERSION DIR
 set -euo pipefail
+if (($# != 3)) || [[ -z ${SOURCE_DATE_EPOCH-} ]]; then
+    echo 'usage: SOURCE_DATE_EPOCH=TIME packaging/srpm.sh SOURCE_TARBALL VERSION DIR' >&2
+    exit 2
+fi
 tarball=$(realpath "$1") version=$2 out=$(realpath "$3")
 cd "$(dirname "$0")/.."
 # The package records its %prep with the folders it was made in: a fixed

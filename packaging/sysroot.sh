@@ -10,6 +10,7 @@
 # reads. A sysroot already made of the same packages is kept as it is.
 # Usage: packaging/sysroot.sh DIR ARCH
 set -euo pipefail
+(($# == 2)) || { echo 'usage: packaging/sysroot.sh DIR ARCH' >&2 && exit 2; }
 dir=$(realpath -m "$1")
 arch=$2
 apt=$dir/apt

@@ -79,8 +79,11 @@ def drop(fd):
 def main():
     command = sys.argv[1:]
     modes = [True, False]
-    if command[0] == "--blocking":
+    if command[:1] == ["--blocking"]:
         command, modes = command[1:], [True]
+    if not command:
+        print("usage: slow-input.py [--blocking] COMMAND [ARG...]", file=sys.stderr)
+        sys.exit(2)
     failed = False
     for blocking in modes:
         for how, through in (("a slow pipe", through_pipe), ("a terminal", through_terminal)):

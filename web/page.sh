@@ -7,6 +7,7 @@
 # list of files to keep offline, and a cache name made of their contents.
 # Usage: [SHIM=DIR] web/page.sh DIR [BUILD [PREFIX]]
 set -euo pipefail
+(($# >= 1 && $# <= 3)) || { echo 'usage: [SHIM=DIR] web/page.sh DIR [BUILD [PREFIX]]' >&2 && exit 2; }
 cd "$(dirname "$0")/.."
 dir=$1
 build=${2:-build/wasm}
