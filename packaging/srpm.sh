@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Writes the source RPM of a source release into DIR, from
-# packaging/tally-tools.spec.in with the version and packaging/changelog
-# as its %changelog: tally-tools-VERSION-1.src.rpm, the SourceRPM that the
-# release's RPM packages name. It is the same bit for bit when made again
-# at the same SOURCE_DATE_EPOCH.
+# Writes the source RPM of a source release into DIR, from the RPM build
+# recipe packaging/tally-tools-rpm.in with the version, and
+# packaging/changelog as its %changelog: tally-tools-VERSION-1.src.rpm,
+# the SourceRPM that the release's RPM packages name. It is the same bit
+# for bit when made again at the same SOURCE_DATE_EPOCH.
 # Usage: SOURCE_DATE_EPOCH=TIME packaging/srpm.sh SOURCE_TARBALL VERSION DIR
 set -euo pipefail
 if (($# != 3)) || [[ -z ${SOURCE_DATE_EPOCH-} ]]; then
@@ -21,16 +21,16 @@ rm -rf "$top"
 trap 'rm -rf "$top"' EXIT
 mkdir -p "$top/SOURCES" "$top/SPECS" "$top/SRPMS"
 cp "$tarball" "$top/SOURCES/"
-spec=$top/SPECS/tally-tools.spec
+recipe=$top/SPECS/tally-tools.spec
 {
-    sed "s/@VERSION@/$version/" packaging/tally-tools.spec.in
+    sed "s/@VERSION@/$version/" packaging/tally-tools-rpm.in
     echo '%changelog'
     awk -v release=1 -f packaging/rpm-changelog.awk packaging/changelog
-} >"$spec"
-touch -d "@$SOURCE_DATE_EPOCH" "$spec" "$top/SOURCES"/*
+} >"$recipe"
+touch -d "@$SOURCE_DATE_EPOCH" "$recipe" "$top/SOURCES"/*
 rpmbuild -bs --define "_topdir $top" --define '_buildhost tally-tools' \
     --define 'use_source_date_epoch_as_buildtime 1' --define 'clamp_mtime_to_source_date_epoch 1' \
-    "$spec" >"$top/log" 2>&1 || {
+    "$recipe" >"$top/log" 2>&1 || {
     cat "$top/log" >&2
     exit 1
 }
