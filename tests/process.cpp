@@ -245,7 +245,7 @@ void feed(int fd, std::string_view bytes)
 std::string seconds(double s)
 {
     std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), "%.1f s", s);
+    static_cast<void>(std::snprintf(text.data(), text.size(), "%.1f s", s));
     return text.data();
 }
 
@@ -413,8 +413,9 @@ double run_limit_seconds()
         // A whole number, as CTest's own limit takes it (tests/CMakeLists.txt).
         if (char const* const value = std::getenv("TALLY_TEST_TIMEOUT_SCALE")) {
             std::string_view const digits(value);
-            if (digits.empty() || digits.find_first_not_of("0123456789") != digits.npos ||
-                digits.find_first_not_of('0') == digits.npos || digits.size() > 6)
+            if (digits.empty() ||
+                digits.find_first_not_of("0123456789") != std::string_view::npos ||
+                digits.find_first_not_of('0') == std::string_view::npos || digits.size() > 6)
                 throw std::invalid_argument(
                     std::string("TALLY_TEST_TIMEOUT_SCALE is not a whole number above 0: ") +
                     value);
