@@ -3,7 +3,8 @@
 # what is already there. On Debian and Ubuntu it installs the packages with
 # apt-get, through sudo when not run as root; elsewhere it only checks that
 # the tools are there and names what is missing.
-# Usage: ./install-build-dependencies.sh [--ci]
+# Usage: ./install-build-dependencies.sh [--ci] [--list]
+#   --list  prints the packages, one a line, and installs nothing
 #   --ci  also what CI runs: the analysers, Valgrind, AFL++, the manual-page
 #         and package linters, debootstrap for fresh Debian roots, Clang
 #         with libc++, the compilers and emulators of every platform in
@@ -14,8 +15,10 @@
 #         makepkg, man-db, zsh; Chromium for the web page's tests; rsync,
 #         which the pipeline's engine copies each job's tree with, and curl,
 #         which publishes a release, and strace, which counts the reads of
-#         a slow input. It also brings libc6-dev to apt's
-#         candidate version, whose source the release can still fetch.
+#         a slow input; jq, with which a release's JSON is written and
+#         .ci/run reads the pipeline's jobs; buildah, which makes the CI
+#         image. It also brings libc6-dev to apt's candidate version,
+#         whose source the release can still fetch.
 set -eu
 me=$(basename "$0")
 here=$(dirname "$0")
@@ -25,24 +28,35 @@ ci_packages='clang-format clang-tidy cppcheck shellcheck valgrind groff-base man
     lintian licensecheck python3-debian devscripts debootstrap git rpm rpmlint reprotest faketime
     disorderfs zip
     clang libc++-dev libc++abi-dev libclang-rt-dev googletest unzip man-db gnupg dnf zypper
-    pacman-package-manager makepkg libarchive-tools fakeroot zsh chromium rsync curl strace'
+    pacman-package-manager makepkg libarchive-tools fakeroot zsh chromium rsync curl strace jq
+    buildah'
 # What each platform needs, from the table of platforms.
 # shellcheck source=packaging/lib/platforms.sh
 . "$here/packaging/lib/platforms.sh"
 table=$(PLATFORMS_TABLE=$here/platforms.txt platforms packages) || exit 1
 ci_packages="$ci_packages $(printf '%s\n' "$table" | grep -v '^-$' | tr ',' '\n' | sort -u | tr '\n' ' ')"
 
-case ${1-} in
---ci) packages="$packages $ci_packages" ;;
-'') ;;
-*)
-    echo "usage: $me [--ci]" >&2
-    exit 2
-    ;;
-esac
+ci=false
+list=false
+for option in "$@"; do
+    case $option in
+    --ci) ci=true ;;
+    --list) list=true ;;
+    *)
+        echo "usage: $me [--ci] [--list]" >&2
+        exit 2
+        ;;
+    esac
+done
+! $ci || packages="$packages $ci_packages"
+if $list; then
+    # shellcheck disable=SC2086 # one word a package
+    printf '%s\n' $packages
+    exit 0
+fi
 
 if ! command -v apt-get >/dev/null 2>&1; then
-    [ "${1-}" != --ci ] || {
+    ! $ci || {
         echo "$me: --ci needs apt-get" >&2
         exit 1
     }
@@ -73,13 +87,13 @@ for p in $packages; do
 done
 # The WebAssembly tests take Node 24 from npm, which a Node of the system's
 # own may have brought already.
-if [ "${1-}" = --ci ] && ! command -v npm >/dev/null 2>&1; then
+if $ci && ! command -v npm >/dev/null 2>&1; then
     missing="$missing npm"
 fi
 # The release ships the source of the C library that its programs are
 # linked with, which Debian's mirror serves for its newest version only: the
 # library is brought to the version that apt would install.
-if [ "${1-}" = --ci ]; then
+if $ci; then
     installed=$(dpkg-query -W -f='${Version}' libc6-dev 2>/dev/null || true)
     candidate=$(apt-cache policy libc6-dev 2>/dev/null | sed -n 's/^ *Candidate: //p')
     [ -z "$installed" ] || [ -z "$candidate" ] || [ "$candidate" = "(none)" ] ||
