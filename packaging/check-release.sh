@@ -312,10 +312,26 @@ check_zip() {
     check_notices "$base" "$dir/THIRD-PARTY-NOTICES.txt" windows-x86_64
 }
 # The setup program installs the ZIP's files, the programs with their
-# versions.
+# versions, and has Windows Installer put the folder on the system PATH
+# and take it off again: a row of its Environment table for the system's
+# Path ("*"), set on install ("=") and removed on removal ("-"), whose
+# value joins the folder to the Path there ("[~]"), with the actions that
+# write and remove it in its sequence.
 check_msi() {
-    local file=$1 base files program
+    local file=$1 base files program environment sequence action
     base=$(basename "$file")
+    environment=$(msiinfo export "$file" Environment 2>/dev/null | tr -d '\r' | awk -F'\t' 'NR > 3')
+    awk -F'\t' 'toupper($2) ~ /^[=+!-]*\*[=+!-]*PATH$/ && $2 ~ /=/ && $2 ~ /-/ &&
+        ($3 == "[INSTALLDIR];[~]" || $3 == "[~];[INSTALLDIR]") { found = 1 } END { exit !found }' \
+        <<<"$environment" ||
+        die "$base: its Environment table has no row that puts INSTALLDIR on the system PATH and removes it;" \
+            "wanted Name =-*PATH (or a like one) with Value [INSTALLDIR];[~] or [~];[INSTALLDIR], found:" \
+            "${environment:-no rows}"
+    sequence=$(msiinfo export "$file" InstallExecuteSequence 2>/dev/null | tr -d '\r' | cut -f1)
+    for action in WriteEnvironmentStrings RemoveEnvironmentStrings; do
+        grep -qx "$action" <<<"$sequence" ||
+            die "$base: its InstallExecuteSequence lacks $action, so Windows Installer never applies its PATH row"
+    done
     files=$(msiinfo export "$file" File | tr -d '\r')
     for program in "${programs[@]}" THIRD-PARTY-NOTICES LICENSE; do
         grep -qP "\t\Q$program\E\.(exe|txt)\t" <<<"$files" || die "$base: installs no $program"

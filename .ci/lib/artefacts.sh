@@ -23,40 +23,60 @@ release_part() {
     packaging/release.sh "${option[@]}" >"$log" 2>&1 || { cat "$log" >&2 && die "no release part $part"; }
     echo "$commit" >"$state/part-$part"
 }
-# The signing key of CI, made without a passphrase for this run, whose
-# fingerprint it prints; its public half is in build/ci/signing-key.asc for
-# the steps that check the signature.
+# The release's signing key, from the protected CI variable
+# TALLY_SIGNING_KEY: an armoured secret key without a passphrase, or the
+# name of a file that holds one, as a variable of GitLab's type File gives
+# it. Imported into a gpg home of this run, it prints its fingerprint, and
+# its public half goes to build/ci/signing-key.asc for the steps that
+# check the signature; without the variable it prints nothing.
 signing_key() {
+    local key=${TALLY_SIGNING_KEY-}
+    rm -f "$state/signing-key.asc"
+    [[ -n $key ]] || return 0
     gpgconf --kill gpg-agent 2>/dev/null || true
     rm -rf "$GNUPGHOME" && mkdir -m 700 "$GNUPGHOME"
-    gpg --batch --quiet --passphrase '' --quick-gen-key 'tally tools CI <ci@tally-tools.invalid>' \
-        ed25519 sign 1d 2>/dev/null
+    if [[ -f $key ]]; then
+        gpg --batch --quiet --import "$key" 2>/dev/null
+    else
+        gpg --batch --quiet --import <<<"$key" 2>/dev/null
+    fi || die 'TALLY_SIGNING_KEY: gpg cannot import it as a secret key'
     gpg --batch --armor --export >"$state/signing-key.asc"
     gpg --batch --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }'
 }
-# Whether the release is signed by CI's key, which the job that made it
-# handed on in build/ci/signing-key.asc.
+# Whether the release's signature verifies with the key that the job that
+# made it handed on in build/ci/signing-key.asc.
 signed() {
-    if [[ ! -d $GNUPGHOME && -f $state/signing-key.asc ]]; then
+    [[ -f $dist/SHA256SUMS.asc && -f $state/signing-key.asc ]] || return 1
+    if [[ ! -d $GNUPGHOME ]]; then
         mkdir -m 700 "$GNUPGHOME"
         gpg --batch --quiet --import "$state/signing-key.asc" 2>/dev/null
     fi
     gpg --batch --quiet --verify "$dist/SHA256SUMS.asc" "$dist/SHA256SUMS" 2>/dev/null
 }
-# The whole release in build/dist, put together from its parts and signed
-# with CI's key, as packaging/release.sh --assemble does.
+# The whole release in build/dist, put together from its parts as
+# packaging/release.sh --assemble does: signed with the key of
+# TALLY_SIGNING_KEY, and with no SHA256SUMS.asc without it.
 release() {
     local fingerprint line
-    made released && signed && return 0
+    if made released && [[ -f $dist/SHA256SUMS ]]; then
+        [[ ! -f $dist/SHA256SUMS.asc ]] || signed && return 0
+    fi
     rm -f "$state/released"
     release_part source
     for line in "${platforms[@]}"; do
         [[ ${archive[$line]} == - ]] || release_part "$line"
     done
     fingerprint=$(signing_key)
-    [[ -n $fingerprint ]] || die 'no signing key'
+    [[ -n $fingerprint || -z ${TALLY_SIGNING_KEY-} ]] || die 'TALLY_SIGNING_KEY: no secret key in it'
     RELEASE_SIGNING_KEY=$fingerprint packaging/release.sh --assemble >"$scratch/assemble.log" 2>&1 ||
         { cat "$scratch/assemble.log" >&2 && die 'the parts do not make a release'; }
+    if [[ -n $fingerprint ]]; then
+        signed || die "SHA256SUMS.asc does not verify with the key of TALLY_SIGNING_KEY ($fingerprint)"
+        echo "release: SHA256SUMS signed with $fingerprint, the key of TALLY_SIGNING_KEY"
+    else
+        [[ ! -e $dist/SHA256SUMS.asc ]] || die 'a release without TALLY_SIGNING_KEY holds SHA256SUMS.asc'
+        echo 'release: no TALLY_SIGNING_KEY, the protected variable of the signing key: the release is not signed'
+    fi
     echo "$commit" >"$state/released"
 }
 
