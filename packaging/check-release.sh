@@ -210,6 +210,10 @@ check_deb() {
     ! grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$path" ||
         die "$base: its copyright file holds a licence text that /usr/share/common-licenses/ has"
     check_notices "$base" "$path" "$platform"
+    # The sources it names are those a Linux build compiles, not the trees
+    # of other systems that Debian's patches add.
+    ! grep -qE '^(Files:)? +(fbtl|sysdeps/(mach|hurd|htl)|sysdeps/unix/bsd)/' "$path" ||
+        die "$base: its copyright file names $(grep -oE '^(Files:)? +(fbtl|sysdeps/(mach|hurd|htl)|sysdeps/unix/bsd)/[^ ]*' "$path" | head -1 | sed -E 's/^(Files:)? +//'), which Linux does not build"
     # Debian's parser of the format, strictly; its header's licence names
     # every licence of the notices.
     licence=$(/usr/bin/python3 -c '
