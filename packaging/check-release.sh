@@ -334,7 +334,7 @@ check_msi() {
 # as HTML, the browser WASI host with its licences, the licence and the
 # notices, and a service worker that keeps each file offline.
 check_web() {
-    local file=$1 base dir path program listed
+    local file=$1 base dir path program listed shim
     base=$(basename "$file")
     unzip -q "$file" -d "$work/web"
     dir=$work/web/$name-$version-web
@@ -343,6 +343,10 @@ check_web() {
         [[ -f $dir/$path ]] || die "$base: no $path"
     done
     check_notices "$base" "$dir/THIRD-PARTY-NOTICES" wasm32-wasi
+    shim=$(awk '/"node_modules\/@bjorn3\/browser_wasi_shim": \{/ { on = 1 }
+        on && /"version":/ { gsub(/[",]/, ""); print $2; exit }' package-lock.json)
+    grep -qx "==== @bjorn3/browser_wasi_shim $shim" "$dir/THIRD-PARTY-NOTICES" ||
+        die "$base: its notices do not name @bjorn3/browser_wasi_shim $shim, which it holds"
     for program in "${programs[@]}"; do
         cmp -s "$dir/$program.wasm" "$work/$name-$version-wasm32-wasi/bin/$program.wasm" ||
             die "$base: its $program.wasm is not the module of the WebAssembly archive"

@@ -166,6 +166,34 @@ part_end() {
     mv "$parts/$1.new" "$parts/$1"
 }
 
+# The notice of the browser WASI host, from its package.json and
+# package-lock.json: its version, licence and where its source is.
+shim_notice() {
+    local shim=$1 version licence repository resolved integrity
+    read -r version repository licence < <(node -e '
+        const p = require(process.argv[1]);
+        const from = (p.repository && p.repository.url) || p.homepage;
+        console.log(p.version, String(from).replace(/^git\+/, ""), p.license);' "$shim/package.json") ||
+        die "$shim/package.json: cannot read it"
+    read -r resolved integrity < <(node -e '
+        const p = require(process.argv[1]).packages["node_modules/@bjorn3/browser_wasi_shim"];
+        const tarball = "https://registry.npmjs.org/@bjorn3/browser_wasi_shim/-/browser_wasi_shim-";
+        console.log(p.resolved || tarball + p.version + ".tgz", p.integrity);' "$PWD/package-lock.json") ||
+        die 'package-lock.json: no @bjorn3/browser_wasi_shim'
+    cat <<EOF
+
+==== @bjorn3/browser_wasi_shim $version
+
+The web page holds, in browser_wasi_shim/, the JavaScript of the npm
+package @bjorn3/browser_wasi_shim $version as the package ships it,
+under $licence; the licences' texts are beside it, in
+browser_wasi_shim/LICENSE-MIT and browser_wasi_shim/LICENSE-APACHE. Its
+source is the npm package,
+  $resolved
+  ($integrity),
+built from its project's repository, $repository.
+EOF
+}
 web_page() {
     local modules=$1 out=$2 npm_cache=$PWD/build/npm-cache
     rm -rf "$stage/npm" "${stage:?}/$name-$version-web"
@@ -176,9 +204,13 @@ web_page() {
             --no-update-notifier --cache "$npm_cache" "$@") >>"$stage/npm.log" 2>&1
     }
     npm_ci --offline || npm_ci || die "the browser WASI host: npm ci failed ($stage/npm.log)"
-    SHIM=$stage/npm/node_modules/@bjorn3/browser_wasi_shim web/page.sh "$stage/$name-$version-web" \
-        build/dist-wasm32-wasi "$modules" >"$stage/web.log" 2>&1 ||
-        die "the web page failed ($stage/web.log)"
+    # The page's notices are the modules' with the browser WASI host's,
+    # which the page holds beside them.
+    local shim=$stage/npm/node_modules/@bjorn3/browser_wasi_shim prefix=$stage/web-prefix
+    rm -rf "$prefix" && cp -a "$modules" "$prefix"
+    shim_notice "$shim" >>"$prefix/share/doc/$name/THIRD-PARTY-NOTICES"
+    SHIM=$shim web/page.sh "$stage/$name-$version-web" build/dist-wasm32-wasi "$prefix" \
+        >"$stage/web.log" 2>&1 || die "the web page failed ($stage/web.log)"
     pack "$name-$version-web" web.zip "$out"
 }
 source_part() {
