@@ -11,7 +11,8 @@
 # (libc6-dev-ARCH-cross, whose Debian source the mirror no longer serves
 # whole) but Debian's libc6-dev of that architecture, which
 # packaging/sysroot.sh downloads and unpacks into build/sysroot/ARCH/root
-# when it is not there yet (packaging/release.sh makes it again each time):
+# when it is not there yet, or is not of LIBC_VERSION where that is set
+# (packaging/release.sh makes it again each time, of the newest version):
 # its headers come before the cross package's, and its start files and
 # archives before the compiler's own search path (-B, -L).
 set(CMAKE_SYSTEM_NAME Linux)
@@ -36,11 +37,18 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 if(DEFINED libc_arch)
     get_filename_component(sysroot ${CMAKE_CURRENT_LIST_DIR}/../build/sysroot/${libc_arch} ABSOLUTE)
-    if(NOT EXISTS ${sysroot}/made-of)
+    # LIBC_VERSION, where it is set, is the version to link: a relinking
+    # takes the one that the release's notices name.
+    set(made_of "")
+    if(EXISTS ${sysroot}/made-of)
+        file(READ ${sysroot}/made-of made_of)
+    endif()
+    string(FIND "${made_of}" "libc6-dev_${LIBC_VERSION}_" found)
+    if(NOT made_of OR (LIBC_VERSION AND found EQUAL -1))
         execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../packaging/sysroot.sh ${sysroot}
-                                ${libc_arch} RESULT_VARIABLE status)
+                                ${libc_arch} ${LIBC_VERSION} RESULT_VARIABLE status)
         if(NOT status EQUAL 0)
-            message(FATAL_ERROR "no C library of ${libc_arch} in ${sysroot}")
+            message(FATAL_ERROR "no C library of ${libc_arch} ${LIBC_VERSION} in ${sysroot}")
         endif()
     endif()
     set(LIBC_SYSROOT ${sysroot}/root)

@@ -29,7 +29,9 @@
 # builder's own (LIBC_DIR) is refused, since the release cannot ship its
 # source.
 # A refused release (uncommitted changes, a signing key gpg does not have, a
-# table that does not read) changes nothing.
+# table that does not read) changes nothing. Where CMakeLists.txt's home
+# page and contact, which the notices' written offer names, are still
+# placeholders, it says so.
 # Usage: [RELEASE_SIGNING_KEY=KEY] packaging/release.sh [--assemble]
 #        packaging/release.sh --platform NAME | --source
 set -euo pipefail
@@ -100,6 +102,12 @@ if [[ $mode == platform ]]; then
     ((${#platforms[@]} == 1)) || die "$2: no platform that platforms.txt gives an archive"
 fi
 version=$(project_version) || exit 1
+# The address that the notices' written offer and the packages name.
+homepage=$(project_homepage) && contact=$(project_contact) || exit 1
+if project_placeholder; then
+    echo "release: CMakeLists.txt's HOMEPAGE_URL $homepage and PROJECT_CONTACT $contact" \
+        'hold a placeholder, which the written offer and the packages name: set them before publishing'
+fi
 
 stage=$PWD/build/dist-stage
 dist=$PWD/build/dist

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes the source RPM of a source release into DIR, from the RPM build
-# recipe packaging/tally-tools-rpm.in with the version, and
+# recipe packaging/tally-tools-rpm.in with the version, the home page and
+# the contact of CMakeLists.txt, and
 # packaging/changelog as its %changelog: tally-tools-VERSION-1.src.rpm,
 # the SourceRPM that the release's RPM packages name. It is the same bit
 # for bit when made again at the same SOURCE_DATE_EPOCH.
@@ -12,6 +13,9 @@ if (($# != 3)) || [[ -z ${SOURCE_DATE_EPOCH-} ]]; then
 fi
 tarball=$(realpath "$1") version=$2 out=$(realpath "$3")
 cd "$(dirname "$0")/.."
+# shellcheck source=packaging/lib/version.sh
+. packaging/lib/version.sh
+homepage=$(project_homepage) && contact=$(project_contact) || exit 1
 # The package records its %prep with the folders it was made in: a fixed
 # one, held while in use.
 top=/tmp/tally-tools-srpm.$(id -u)
@@ -23,7 +27,8 @@ mkdir -p "$top/SOURCES" "$top/SPECS" "$top/SRPMS"
 cp "$tarball" "$top/SOURCES/"
 recipe=$top/SPECS/tally-tools.spec
 {
-    sed "s/@VERSION@/$version/" packaging/tally-tools-rpm.in
+    sed -e "s/@VERSION@/$version/" -e "s|@HOMEPAGE_URL@|$homepage|" -e "s|@CONTACT@|$contact|" \
+        packaging/tally-tools-rpm.in
     echo '%changelog'
     awk -v release=1 -f packaging/rpm-changelog.awk packaging/changelog
 } >"$recipe"

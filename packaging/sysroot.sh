@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Makes DIR a sysroot of Debian's C library for the Debian architecture
-# ARCH: the packages libc6-dev and libc6 of ARCH, at the version that the
-# main suite of this machine's Debian release has (which the mirror keeps
-# with its source until the suite's next point release), downloaded
-# through an apt configuration of its own in DIR/apt, so that the system's
-# stays as it is, and unpacked into DIR/root. DIR/debs keeps the packages;
-# DIR/contents names, for each file of DIR/root, the package that holds it
-# (the path under DIR/root, a tab, the .deb), which packaging/notices.sh
-# reads. A sysroot already made of the same packages is kept as it is.
-# Usage: packaging/sysroot.sh DIR ARCH
+# ARCH: the packages libc6-dev and libc6 of ARCH, at VERSION or else at the
+# newest version that this machine's Debian release serves for ARCH, its
+# security suite and its main suite alike (the mirror keeps the source of
+# what they list), downloaded through an apt configuration of its own in
+# DIR/apt, so that the system's stays as it is, and unpacked into
+# DIR/root. DIR/debs keeps the packages; a VERSION that the suites no
+# longer list stops it with one line, unless both packages of it are there
+# already (from snapshot.debian.org, say). DIR/contents names, for each
+# file of DIR/root, the package that holds it (the path under DIR/root, a
+# tab, the .deb), which packaging/notices.sh reads. A sysroot already made
+# of the same packages is kept as it is.
+# Usage: packaging/sysroot.sh DIR ARCH [VERSION]
 set -euo pipefail
-(($# == 2)) || { echo 'usage: packaging/sysroot.sh DIR ARCH' >&2 && exit 2; }
+(($# == 2 || $# == 3)) || { echo 'usage: packaging/sysroot.sh DIR ARCH [VERSION]' >&2 && exit 2; }
 dir=$(realpath -m "$1")
 arch=$2
+pinned=${3-}
 apt=$dir/apt
 export LC_ALL=C
 
@@ -26,7 +30,7 @@ suite=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
 mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/etc/preferences.d" "$dir/debs"
 # shellcheck disable=SC2016 # apt's own $(FIELD)s
 apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' \
-    'Origin: Debian' | awk -v suite="$suite" '$2 == suite { print "deb [arch=ARCH] " $1 " " $2 " " $3 }' |
+    'Origin: Debian' | awk -v suite="$suite" '$2 == suite || $2 == suite "-security" { print "deb [arch=ARCH] " $1 " " $2 " " $3 }' |
     sed "s/ARCH/$arch/" | sort -u >"$apt/sources.list"
 [[ -s $apt/sources.list ]] || die "apt uses no Debian suite $suite on this machine"
 options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=/nonexistent
@@ -40,10 +44,14 @@ apt-get "${options[@]}" update >"$apt/update.log" 2>&1 ||
 packages=(libc6-dev libc6)
 wanted=()
 for package in "${packages[@]}"; do
+    # The highest version of the suites: the security suite's, where it has one.
     version=$(apt-cache "${options[@]}" policy "$package" | sed -n 's/^ *Candidate: //p')
     [[ -n $version && $version != '(none)' ]] || die "$suite has no $package for $arch"
+    [[ -z $pinned ]] || version=$pinned
     wanted+=("${package}_${version//:/%3a}_$arch.deb")
     [[ -f $dir/debs/${wanted[-1]} ]] && continue
+    apt-cache "${options[@]}" show "$package=$version" >/dev/null 2>&1 ||
+        die "$suite and $suite-security serve no $package $version for $arch any more: put ${wanted[-1]} (from snapshot.debian.org) into $dir/debs"
     (cd "$dir/debs" && apt-get "${options[@]}" download "$package=$version" >"$apt/download.log" 2>&1) ||
         die "cannot download $package $version for $arch: $(tail -1 "$apt/download.log")"
 done
