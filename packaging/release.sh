@@ -120,12 +120,8 @@ assemble) rm -rf "$stage/out" "$dist" ;;
 esac
 mkdir -p "$stage" "$parts"
 # Each sysroot of a cross platform's C library is made again, of the
-# version that the mirror's main suite has today.
+# newest version that the mirror's security and main suites have today.
 [[ $mode == source || $mode == assemble ]] || rm -f build/sysroot/*/made-of
-
-# Each sysroot of a cross platform's C library is made again, of the
-# version that the mirror's main suite has today.
-rm -f build/sysroot/*/made-of
 # Every platform is configured before anything is built, so that a missing
 # toolchain stops the release before it has made anything.
 [[ $mode == source || $mode == assemble ]] || for line in "${platforms[@]}"; do
