@@ -149,7 +149,7 @@ check_offer() {
         die "$artefact: its written offer does not name the home page $homepage"
     grep -q 'For three years from' <<<"$text" || die "$artefact: its written offer is valid for no three years"
     for listed in "$dsc" $(dsc_files "$dist/$dsc" | cut -d' ' -f1); do
-        grep -qxF "  $(sha256sum <"$dist/$listed" | cut -d' ' -f1)  $listed" <<<"$text" ||
+        sed 's/^ *//' <<<"$text" | grep -qxF "$(sha256sum <"$dist/$listed" | cut -d' ' -f1)  $listed" ||
             die "$artefact: its written offer does not name $listed with its SHA-256"
     done
 }
