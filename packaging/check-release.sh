@@ -143,13 +143,13 @@ check_notices() {
 # with the SHA-256 that the release's own has.
 check_offer() {
     local artefact=$1 file=$2 dsc=$3 text listed
-    text=$(tr -d '\r' <"$file" | sed -E 's/^ //')
+    text=$(tr -d '\r' <"$file" | sed -E 's/^ +//')
     grep -q '^Written offer: ' <<<"$text" || die "$artefact: its notices hold no written offer of the source"
-    grep -qF "at $homepage, where" <<<"$text" ||
+    tr '\n' ' ' <<<"$text" | grep -qF "at $homepage, where" ||
         die "$artefact: its written offer does not name the home page $homepage"
     grep -q 'For three years from' <<<"$text" || die "$artefact: its written offer is valid for no three years"
     for listed in "$dsc" $(dsc_files "$dist/$dsc" | cut -d' ' -f1); do
-        sed 's/^ *//' <<<"$text" | grep -qxF "$(sha256sum <"$dist/$listed" | cut -d' ' -f1)  $listed" ||
+        grep -qxF "$(sha256sum <"$dist/$listed" | cut -d' ' -f1)  $listed" <<<"$text" ||
             die "$artefact: its written offer does not name $listed with its SHA-256"
     done
 }
