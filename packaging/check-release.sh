@@ -145,7 +145,7 @@ check_offer() {
     local artefact=$1 file=$2 dsc=$3 text listed
     text=$(tr -d '\r' <"$file" | sed -E 's/^ +//')
     grep -q '^Written offer: ' <<<"$text" || die "$artefact: its notices hold no written offer of the source"
-    tr '\n' ' ' <<<"$text" | grep -qF "at $homepage, where" ||
+    grep -qF "at $homepage, where" <<<"${text//$'\n'/ }" ||
         die "$artefact: its written offer does not name the home page $homepage"
     grep -q 'For three years from' <<<"$text" || die "$artefact: its written offer is valid for no three years"
     for listed in "$dsc" $(dsc_files "$dist/$dsc" | cut -d' ' -f1); do
