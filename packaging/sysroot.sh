@@ -50,7 +50,7 @@ for package in "${packages[@]}"; do
     [[ -z $pinned ]] || version=$pinned
     wanted+=("${package}_${version//:/%3a}_$arch.deb")
     [[ -f $dir/debs/${wanted[-1]} ]] && continue
-    apt-cache "${options[@]}" show "$package=$version" >/dev/null 2>&1 ||
+    [[ -n $(apt-cache "${options[@]}" show "$package=$version" 2>/dev/null) ]] ||
         die "$suite and $suite-security serve no $package $version for $arch any more: put ${wanted[-1]} (from snapshot.debian.org) into $dir/debs"
     (cd "$dir/debs" && apt-get "${options[@]}" download "$package=$version" >"$apt/download.log" 2>&1) ||
         die "cannot download $package $version for $arch: $(tail -1 "$apt/download.log")"
