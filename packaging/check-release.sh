@@ -140,7 +140,7 @@ check_notices() {
 
 # The written offer of the LGPL libraries' source: it names the home page
 # where the release is published, and every file of each source package
-# with the SHA-256 that the release's own has.
+# with the SHA-256 that the release's own has (the .dsc's, for its files).
 check_offer() {
     local artefact=$1 file=$2 dsc=$3 text listed
     text=$(tr -d '\r' <"$file" | sed -E 's/^ +//')
@@ -148,10 +148,12 @@ check_offer() {
     grep -qF "at $homepage, where" <<<"${text//$'\n'/ }" ||
         die "$artefact: its written offer does not name the home page $homepage"
     grep -q 'For three years from' <<<"$text" || die "$artefact: its written offer is valid for no three years"
-    for listed in "$dsc" $(dsc_files "$dist/$dsc" | cut -d' ' -f1); do
-        grep -qxF "$(sha256sum <"$dist/$listed" | cut -d' ' -f1)  $listed" <<<"$text" ||
+    # The .dsc's files by the SHA-256 that it gives them, which
+    # check_sources holds the release's files to.
+    while read -r listed sum; do
+        grep -qxF "$sum  $listed" <<<"$text" ||
             die "$artefact: its written offer does not name $listed with its SHA-256"
-    done
+    done < <(echo "$dsc $(sha256sum <"$dist/$dsc" | cut -d' ' -f1)"; dsc_files "$dist/$dsc" | cut -d' ' -f1,3)
 }
 
 # The licences that notices give what is linked, one a line: from their
