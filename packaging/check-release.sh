@@ -206,6 +206,7 @@ same_programs() {
 # copyright file with the notices, whose sources Built-Using names.
 check_deb() {
     local platform=$1 arch=$2 archive=$3 file=$4 base info files field path program built_using named licence
+    local foreign
     base=$(basename "$file")
     info=$(dpkg-deb -I "$file")
     for field in 'Package: tally-tools' "Version: $version" "Architecture: $arch" 'Section: utils' \
@@ -237,8 +238,10 @@ check_deb() {
     check_notices "$base" "$path" "$platform"
     # The sources it names are those a Linux build compiles, not the trees
     # of other systems that Debian's patches add.
-    ! grep -qE '^(Files:)? +(fbtl|sysdeps/(mach|hurd|htl)|sysdeps/unix/bsd)/' "$path" ||
-        die "$base: its copyright file names $(grep -oE '^(Files:)? +(fbtl|sysdeps/(mach|hurd|htl)|sysdeps/unix/bsd)/[^ ]*' "$path" | head -1 | sed -E 's/^(Files:)? +//'), which Linux does not build"
+    foreign=$(awk '/^Files:/ { on = 1; sub(/^Files:/, "") } on && /^[^ ]/ && !/^Files:/ { on = 0 }
+        on { for (i = 1; i <= NF; i++) print $i }' "$path" |
+        grep -m1 -E '^(fbtl|sysdeps/(mach|hurd|htl)|sysdeps/unix/bsd)/') || true
+    [[ -z $foreign ]] || die "$base: its copyright file names $foreign, which Linux does not build"
     # Debian's parser of the format, strictly; its header's licence names
     # every licence of the notices.
     licence=$(/usr/bin/python3 -c '
