@@ -171,7 +171,7 @@ lgpl='LGPL-[0-9.]+-(only|or-later)( AND| OR|\)|$)'
 
 : >"$out/libraries.new"
 : >"$out/copyrights"
-libc_package= libc_arch= libc_folder=
+libc_package='' libc_arch='' libc_folder=''
 for archive in "${archives[@]}"; do
     if deb=$(sysroot_deb "$archive"); then
         package=$(dpkg-deb -f "$deb" Package)
