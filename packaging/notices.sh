@@ -171,7 +171,7 @@ lgpl='LGPL-[0-9.]+-(only|or-later)( AND| OR|\)|$)'
 
 : >"$out/libraries.new"
 : >"$out/copyrights"
-libc_package='' libc_arch='' libc_folder=''
+libc_package='' libc_arch='' libc_folder='' libc_suite=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
 for archive in "${archives[@]}"; do
     if deb=$(sysroot_deb "$archive"); then
         package=$(dpkg-deb -f "$deb" Package)
@@ -202,6 +202,7 @@ for archive in "${archives[@]}"; do
             libc_arch=$(dpkg-query -W -f '${Architecture}' "$package")
         fi
         libc_folder=$(shown "$(dirname "$archive")")
+        root=$(sysroot_of "$archive") && [[ -f $root/suite ]] && libc_suite=$(cat "$root/suite")
     fi
     licence=$(licence_of "$source" "$archive")
     [[ -n $licence ]] || die "$archive: the licence of $source is not in packaging/licences.txt"
@@ -267,8 +268,9 @@ Relinking: the source release tally-tools-$version.tar.gz is the complete
 source of these programs. To link them again with a changed GNU C Library:
 
 1. Take Debian's package $libc_package of $name $libc_version for the
-   architecture $libc_arch, the one these programs link: on Debian 12,
-   apt-get download $libc_package:$libc_arch=$libc_version
+   architecture $libc_arch, the one these programs link, of Debian's
+   $libc_suite: on a machine whose apt reads $libc_suite and
+   $libc_suite-security, apt-get download $libc_package:$libc_arch=$libc_version
    (after dpkg --add-architecture $libc_arch and apt-get update where
    $libc_arch is not the machine's own), or from snapshot.debian.org,
    which keeps every version. Or build it from the source package

@@ -9,7 +9,8 @@
 # longer list stops it with one line, unless both packages of it are there
 # already (from snapshot.debian.org, say). DIR/contents names, for each
 # file of DIR/root, the package that holds it (the path under DIR/root, a
-# tab, the .deb), which packaging/notices.sh reads. A sysroot already made
+# tab, the .deb) and DIR/suite the Debian release, which
+# packaging/notices.sh reads. A sysroot already made
 # of the same packages is kept as it is.
 # --suite SUITE takes them from another Debian release, SUITE and
 # SUITE-security, on the same mirrors. --linker TRIPLET also puts into
@@ -122,4 +123,5 @@ find "$dir/root" -type l -lname '/*' | while read -r link; do
     ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$dir/root$(readlink "$link")")" "$link"
 done
 mv "$dir/contents.new" "$dir/contents"
+echo "$suite" >"$dir/suite"
 echo "$made" >"$dir/made-of"
