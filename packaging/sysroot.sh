@@ -82,11 +82,17 @@ for deb in "$dir"/debs/*.deb; do
     [[ " ${wanted[*]} " == *" ${deb##*/} "* ]] || rm "$deb"
 done
 made=$(printf '%s\n' "${wanted[@]}")
-# The linker and what it needs, for this machine.
+# The linker and what it needs, for this machine: the packages that it
+# depends on, downloaded one by one, since installing them, even only to
+# download them, takes the system's package lock.
 if [[ -n $linker ]]; then
-    mkdir -p "$dir/linker/debs/partial"
-    apt-get "${options[@]}" -o "Dir::Cache::Archives=$dir/linker/debs/" install --download-only -y \
-        --no-install-recommends "binutils-$linker:$host" >"$apt/linker.log" 2>&1 ||
+    mkdir -p "$dir/linker/debs"
+    mapfile -t needed < <(apt-cache "${options[@]}" depends --recurse --no-recommends --no-suggests \
+        --no-conflicts --no-breaks --no-replaces --no-enhances "binutils-$linker:$host" 2>"$apt/linker.log" |
+        grep -v '^[ <]' | sort -u)
+    ((${#needed[@]} > 0)) || die "$suite has no binutils-$linker for $host: $(tail -1 "$apt/linker.log")"
+    rm -f "$dir"/linker/debs/*.deb
+    (cd "$dir/linker/debs" && apt-get "${options[@]}" download "${needed[@]}" >"$apt/linker.log" 2>&1) ||
         die "cannot download binutils-$linker of $suite: $(tail -1 "$apt/linker.log")"
     made+=$'\n'$(cd "$dir/linker/debs" && printf 'linker %s\n' *.deb)
 fi
