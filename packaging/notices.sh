@@ -29,9 +29,10 @@
 # the platform and its compiler's package, for the relinking recipe;
 # NOTICES_HOMEPAGE, NOTICES_CONTACT and NOTICES_DATE (seconds since the
 # epoch) the project's home page, its contact and the release's date, for
-# the written offer of the LGPL libraries' source.
+# the written offer of the LGPL libraries' source; NOTICES_LIBC_VERSION
+# the C library's version where the build was given one (LIBC_VERSION).
 # Usage: [NOTICES_OWN_DIR=DIR] [NOTICES_PLATFORM=NAME NOTICES_TOOLCHAIN=PACKAGE]
-#        [NOTICES_HOMEPAGE=URL NOTICES_CONTACT=WHO NOTICES_DATE=TIME]
+#        [NOTICES_HOMEPAGE=URL NOTICES_CONTACT=WHO NOTICES_DATE=TIME NOTICES_LIBC_VERSION=V]
 #        packaging/notices.sh OUT VERSION LICENSE SOURCES|- MAP...
 set -euo pipefail
 (($# >= 5)) || { echo 'usage: packaging/notices.sh OUT VERSION LICENSE SOURCES|- MAP...' >&2 && exit 2; }
@@ -260,6 +261,10 @@ relinking() {
     read -r name libc_version < <(awk -F'\t' '$1 == "libc.a" { print $3, $4 }' "$out/libraries")
     starts=$(awk -F'\t' -v n="$name" -v v="$libc_version" '$3 == n && $4 == v && $1 ~ /\.o$/ { print $1 }' \
         "$out/libraries" | sort | awk '{ w[NR] = $0 } END { for (i = 1; i <= NR; i++) printf "%s%s", w[i], i == NR ? "" : i == NR - 1 ? " and " : ", " }')
+    local newest=''
+    # A build of the newest C library says so; one of LIBC_VERSION does not.
+    [[ -n ${NOTICES_LIBC_VERSION-} ]] ||
+        newest=" (the newest that Debian's $libc_suite and $libc_suite-security served for $libc_arch when they were built)"
     date=$(date -u -d "@${NOTICES_DATE:-0}" +%F)
     until=$(date -u -d "$date +3 years" +%F)
     cat <<EOF
@@ -268,8 +273,8 @@ Relinking: the source release tally-tools-$version.tar.gz is the complete
 source of these programs. To link them again with a changed GNU C Library:
 
 1. Take Debian's package $libc_package of $name $libc_version for the
-   architecture $libc_arch, the one these programs link, of Debian's
-   $libc_suite: on a machine whose apt reads $libc_suite and
+   architecture $libc_arch, the one these programs link$newest,
+   from Debian's $libc_suite: on a machine whose apt reads $libc_suite and
    $libc_suite-security, apt-get download $libc_package:$libc_arch=$libc_version
    (after dpkg --add-architecture $libc_arch and apt-get update where
    $libc_arch is not the machine's own), or from snapshot.debian.org,
