@@ -264,7 +264,7 @@ relinking() {
     local newest=''
     # A build of the newest C library says so; one of LIBC_VERSION does not.
     [[ -n ${NOTICES_LIBC_VERSION-} ]] ||
-        newest=" (the newest that Debian's $libc_suite and $libc_suite-security served for $libc_arch when they were built)"
+        newest=$'\n'"   (the newest that Debian's $libc_suite and $libc_suite-security served"$'\n'"   for $libc_arch when they were built)"
     date=$(date -u -d "@${NOTICES_DATE:-0}" +%F)
     until=$(date -u -d "$date +3 years" +%F)
     cat <<EOF
@@ -274,7 +274,7 @@ source of these programs. To link them again with a changed GNU C Library:
 
 1. Take Debian's package $libc_package of $name $libc_version for the
    architecture $libc_arch, the one these programs link$newest,
-   from Debian's $libc_suite: on a machine whose apt reads $libc_suite and
+   of Debian's $libc_suite: on a machine whose apt reads $libc_suite and
    $libc_suite-security, apt-get download $libc_package:$libc_arch=$libc_version
    (after dpkg --add-architecture $libc_arch and apt-get update where
    $libc_arch is not the machine's own), or from snapshot.debian.org,
