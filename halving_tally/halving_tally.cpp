@@ -189,16 +189,22 @@ try {
         auto const wanted =
             static_cast<std::size_t>(std::min<std::uint64_t>(left, std::max(least_batch, share)));
         if (wanted > batch.size()) {
-            // Larger buffers only speed the sweep up: without the memory for
-            // them a batch keeps the size it has.
+            // The buffers hold nothing between batches, so the old ones go
+            // before the larger ones are made. Larger buffers only speed the
+            // sweep up: without the memory for them a batch has the least
+            // size.
+            batch = Table();
+            grouped = Table();
             try {
-                std::vector<std::uint32_t> more(wanted);
-                std::vector<std::uint32_t> more_grouped(wanted);
-                batch.swap(more);
-                grouped.swap(more_grouped);
+                batch.resize(wanted);
+                grouped.resize(wanted);
             } catch (std::bad_alloc const&) {
-                if (batch.empty())
-                    throw;
+                auto const least =
+                    static_cast<std::size_t>(std::min<std::uint64_t>(left, least_batch));
+                batch = Table();
+                grouped = Table();
+                batch.resize(least);
+                grouped.resize(least);
             }
         }
         // A batch holds the keys' hashes: each key is hashed once, as it is
@@ -239,18 +245,27 @@ try {
         // When at least 7/8 of a batch were new keys, the items left are
         // likely new too: the table is then sized at once for the keys held
         // plus the items left, which saves the steps of growth in between,
-        // each a rehash into fresh pages. The count alone is no bound, as
-        // the input may end after a handful of keys: the table is sized
-        // ahead only while the keys held are at least 1/16 of those it is
-        // sized for, so that no input makes it more than sixteen times the
-        // table that the keys read need. A size that cannot be had leaves
-        // the table as it is, to grow as keys come.
+        // each a rehash into fresh pages. The count alone is no bound, as the
+        // input may end after a handful of keys. A table sized ahead is at
+        // most four times the smallest one that holds the keys held, so that
+        // with the batch buffers that follow its size it takes no more than
+        // four times what the same keys take under their true count; or at
+        // most 2^21 slots (8 MiB), since the program and a full batch of
+        // keys with its table already take a quarter of that table with its
+        // buffers. A size that cannot be had leaves the table as it is, to
+        // grow as keys come.
+        auto const room = [](int bits) { return (std::uint64_t{1} << bits) / 4 * 3; };
         auto const target = used + left;
-        if (8 * (used - held) >= 7 * n && left <= 15 * std::uint64_t{used}) {
+        if (8 * (used - held) >= 7 * n) {
+            int needed = 0;
+            while (room(needed) < used)
+                ++needed;
             int bits = table_bits;
-            while (bits < 32 && (std::uint64_t{1} << bits) / 4 * 3 < target)
+            while (bits < 32 && room(bits) < target)
                 ++bits;
-            if (bits > table_bits && (std::uint64_t{1} << bits) / 4 * 3 >= target) {
+            if (bits > table_bits && bits <= std::max(needed + 2, 21) && room(bits) >= target) {
+                batch = Table();
+                grouped = Table();
                 try {
                     resize(bits);
                 } catch (std::bad_alloc const&) {
