@@ -1,9 +1,13 @@
 #include "programs.hpp"
 
 #include <cerrno>
+#include <cstddef>
 #include <deque>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -229,45 +233,91 @@ TEST(EveryProgram, LeavesTheRestOfAFileUnread)
                                     });
 }
 
-// A file whose lines end in a bare line feed, given to a Windows program:
-// where the read-ahead reached the end of the file, the C runtime counts each
-// line feed of that last block as two bytes, so the file is left one byte
-// early for each line feed that was read ahead but not used, and the next
-// reader reads used input again; where that would be before the block, the
-// file is left at its end. time_budget, which counts in the file's bytes
-// itself, leaves such a file exactly. Elsewhere such a file is an ordinary
-// text file.
+// A file given as standard input, with a Ctrl-Z after the last character
+// read, is left just before that Ctrl-Z. On Windows the Ctrl-Z ends the
+// input, although the C runtime's reads may have gone past it; elsewhere it
+// is a character that stops a read, and the rest is the same. The last
+// number also ends at, or just before, the end of the first 4 KiB that the
+// C runtime reads, so that the reads stop in the middle of one of them.
+TEST(EveryProgram, LeavesTheRestAfterACtrlZ)
+{
+    std::deque<std::string> inputs;
+    // The numbers, the last one ending at `end` (0 for right after the
+    // others), then the rest.
+    auto const row = [&inputs](std::string_view numbers, std::size_t end, std::string_view rest,
+                               std::string_view out,
+                               std::optional<std::string_view> windows_out = {}) {
+        std::string input(numbers);
+        auto const last = input.find_last_of(' ');
+        if (end > input.size()) {
+            input.insert(last, end - input.size(), ' ');
+        }
+        auto const& in = inputs.emplace_back(input.append(rest));
+        return Case{in, out, windows_out, std::string_view(in).substr(in.size() - rest.size())};
+    };
+    auto const rows = [&row](std::string_view numbers, std::string_view out) {
+        std::vector<Case> cases;
+        for (std::string_view const rest :
+             {"\x1arest\r\n", "\r\x1arest\r\n", "\r\n\x1arest\r\n", "\n\x1arest\n"})
+            for (std::size_t const end : {0U, 4094U, 4095U, 4096U})
+                cases.push_back(row(numbers, end, rest, out));
+        return cases;
+    };
+    auto tally = rows("2 10 5 7", "20");
+    auto budget = rows("1 1 7", "28 23");
+    auto sum = rows("1 2 7", "54\n");
+    // after the Ctrl-Z, a number that only a program elsewhere reads
+    tally.push_back(row("3 10 7", 0,
+                        "\x1a"
+                        "7",
+                        "25", "17"));
+    budget.push_back(row("2 0 600", 0,
+                         "\x1a"
+                         "5",
+                         "20 0", "10 0"));
+    sum.push_back(row("1 2", 0,
+                      "\x1a"
+                      "3",
+                      "5\n"));
+    expect_answers(tested::halving_tally, tally);
+    expect_answers(tested::time_budget, budget);
+    expect_answers(tested::square_sum, sum);
+}
+
+// A file whose lines end in a bare line feed, given to a Windows program, is
+// left exactly after the last character read too, although the C runtime
+// counts each line feed that it has read ahead as two bytes: each program
+// finds the place in the file's own bytes. Elsewhere such a file is an
+// ordinary text file.
 TEST(EveryProgram, LeavesAFileWithBareLineFeeds)
 {
-    auto const rest = [](std::string_view exact, std::string_view on_windows) {
-        return windows() ? on_windows : exact;
-    };
     std::string long_rest;
     for (int i = 0; i < 5000; ++i)
         long_rest += "a\n";
     auto const long_input = "1 2 3" + long_rest;
-    expect_answers(tested::square_sum,
-                   {
-                       {"1\n2\n3\nabcdef\n", "14\n", {}, rest("\nabcdef\n", "\n3\nabcdef\n")},
-                       {"1\n\n\n\n2\n3 abcdef", "14\n", {}, " abcdef"},
-                       {"1\n2\n3\na\nb\nc\nd\ne\n", "14\n", {}, rest("\na\nb\nc\nd\ne\n", "")},
-                       // a rest in a later block than the first is left exactly
-                       {long_input, "14\n", {}, long_rest},
-                   });
-    expect_answers(tested::halving_tally,
-                   {
-                       {"1 10 7\n8\n9\n", "10", {}, rest("\n8\n9\n", "0 7\n8\n9\n")},
-                       {"1 10 7\n8 9", "10", {}, rest("\n8 9", "7\n8 9")},
-                   });
     std::string short_lines;
     for (int i = 0; i < 4093; ++i)
         short_lines += "\nx";
     short_lines += '\n';
     auto const short_budget = "1 1 2" + short_lines;
+    auto const short_sum = "1 2 3" + short_lines;
+    expect_answers(tested::square_sum,
+                   {
+                       {"1\n2\n3\nabcdef\n", "14\n", {}, "\nabcdef\n"},
+                       {"1\n\n\n\n2\n3 abcdef", "14\n", {}, " abcdef"},
+                       {"1\n2\n3\na\nb\nc\nd\ne\n", "14\n", {}, "\na\nb\nc\nd\ne\n"},
+                       // a rest in a later block than the first
+                       {long_input, "14\n", {}, long_rest},
+                       // 8 KiB, two blocks and more
+                       {short_sum, "14\n", {}, short_lines},
+                   });
+    expect_answers(tested::halving_tally, {
+                                              {"1 10 7\n8\n9\n", "10", {}, "\n8\n9\n"},
+                                              {"1 10 7\n8 9", "10", {}, "\n8 9"},
+                                          });
     expect_answers(tested::time_budget, {
                                             {"2 10 100 50\n60\n70\n", "12 30", {}, "\n60\n70\n"},
                                             {"0 20\n5\n", "0 0", {}, "\n5\n"},
-                                            // 8 KiB, two blocks and more
                                             {short_budget, "28 28", {}, short_lines},
                                         });
 }
