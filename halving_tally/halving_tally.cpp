@@ -342,10 +342,13 @@ try {
         auto const file_offset = [&read_at](std::int64_t start, std::int64_t end,
                                             std::int64_t kept) {
             // A Ctrl-Z can only be in the last read, or the reads would have
-            // stopped there; the first since the start is the one.
+            // stopped there: the first after where that read may have begun
+            // is the one. A read fills at most the buffer, from at most twice
+            // as many bytes (a CR LF is one character) and one more.
+            auto const last_read = std::int64_t{std::max(stdin->_bufsiz, 0)} + 1;
             std::vector<char> bytes(std::size_t{1} << 16);
             auto stop = end;
-            for (auto pos = start; pos < end;) {
+            for (auto pos = std::max(start, end - 2 * last_read); pos < end;) {
                 auto const want = std::min(static_cast<std::int64_t>(bytes.size()), end - pos);
                 auto const block = std::span(bytes).first(
                     read_at(pos, std::span(bytes).first(static_cast<std::size_t>(want))));

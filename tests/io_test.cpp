@@ -266,6 +266,14 @@ TEST(EveryProgram, LeavesTheRestAfterACtrlZ)
     auto tally = rows("2 10 5 7", "20");
     auto budget = rows("1 1 7", "28 23");
     auto sum = rows("1 2 7", "54\n");
+    // 10 KB of CR LF line ends before the last number: a read of 4 KiB
+    // characters then takes 8 KiB of the file
+    std::string line_ends;
+    for (int i = 0; i < 5000; ++i)
+        line_ends += "\r\n";
+    tally.push_back(row("2 10 5" + line_ends + "7", 0, "\x1arest\r\n", "20"));
+    budget.push_back(row("1 1" + line_ends + "7", 0, "\x1arest\r\n", "28 23"));
+    sum.push_back(row("1 2" + line_ends + "7", 0, "\x1arest\r\n", "54\n"));
     // after the Ctrl-Z, a number that only a program elsewhere reads
     tally.push_back(row("3 10 7", 0,
                         "\x1a"
