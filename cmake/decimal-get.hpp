@@ -1,20 +1,21 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <ios>
+#include <iostream>
+#include <istream>
 #include <iterator>
 #include <limits>
 #include <locale>
 #include <streambuf>
 #include <type_traits>
 
-// Reads a base-10 integer of type T from [in, end) in one pass, as libc++'s
-// num_get does in the "C" locale: an optional sign, then every digit. An
-// overflow is a failure that stores T's largest or smallest value, a token
-// without digits one that stores 0; the character that stopped the number is
-// left unread. Unlike libc++, which converts with strtoll, it leaves errno
-// as it was.
+// Reads a base-10 integer of type T from [in, end) in one pass, as the
+// standard library's num_get does in the "C" locale: an optional sign, then
+// every digit. An overflow is a failure that stores T's largest or smallest
+// value, a token without digits one that stores 0; the character that
+// stopped the number is left unread. Unlike libc++'s, which converts with
+// strtoll, it leaves errno as it was.
 template <class T, class It> It read_decimal(It in, It end, std::ios_base::iostate& err, T& v)
 {
     static_assert(std::is_signed_v<T> && sizeof(T) <= sizeof(unsigned long long));
@@ -24,8 +25,12 @@ template <class T, class It> It read_decimal(It in, It end, std::ios_base::iosta
         negative = *in == '-';
         ++in;
     }
-    U const limit = negative ? U{0} - static_cast<U>(std::numeric_limits<T>::min())
-                             : static_cast<U>(std::numeric_limits<T>::max());
+    // The largest magnitude on each side, as a tenth and the last digit:
+    // constants, so that no digit costs a division.
+    constexpr U positive = static_cast<U>(std::numeric_limits<T>::max());
+    constexpr U negative_limit = U{0} - static_cast<U>(std::numeric_limits<T>::min());
+    U const tenth = negative ? negative_limit / 10 : positive / 10;
+    unsigned const last = static_cast<unsigned>(negative ? negative_limit % 10 : positive % 10);
     U magnitude = 0;
     bool digits = false;
     bool overflow = false;
@@ -34,7 +39,13 @@ template <class T, class It> It read_decimal(It in, It end, std::ios_base::iosta
         if (d > 9)
             break;
         digits = true;
-        if (magnitude > (limit - d) / 10)
+#if defined(DECIMAL_GET_PLANTED_FAULT)
+        // The test of the parser built with an off-by-one at the limit,
+        // which the differential test must catch.
+        if (magnitude > tenth || (magnitude == tenth && d >= last))
+#else
+        if (magnitude > tenth || (magnitude == tenth && d > last))
+#endif
             overflow = true;
         else
             magnitude = magnitude * 10 + d;
@@ -53,31 +64,28 @@ template <class T, class It> It read_decimal(It in, It end, std::ios_base::iosta
     return in;
 }
 
-// A stream buffer whose get area decimal_get may read in place.
-class open_buffer : public std::streambuf {
+// A stream buffer that holds no characters of its own: what it reads next
+// is held elsewhere (in stdio's buffer), where held_from and held_to show
+// it and take moves past what has been read of it.
+class held_buffer : public std::streambuf {
   public:
-    [[nodiscard]] char const* next() const
-    {
-        return gptr();
-    }
-    [[nodiscard]] char const* last() const
-    {
-        return egptr();
-    }
-    void consume(char const* to)
-    {
-        gbump(static_cast<int>(to - gptr()));
-    }
+    virtual char const* held_from() = 0;
+    virtual char const* held_to() = 0;
+    virtual void take(char const* to) = 0;
 };
 
 // A num_get that reads long and long long with read_decimal while the
 // stream reads decimal numbers with a numpunct that groups no digits, and
-// hands every other case to libc++'s own. A number that ends inside the
-// get area of `direct` is read there in place.
+// hands every other case to the standard library's own. A number that
+// `stream` reads (std::cin unless said otherwise) is read in place where it
+// ends inside what its stream buffer holds: the buffer's get area, or for a
+// held_buffer, `held`, what it holds elsewhere. The stream's operator>> passes an
+// iterator over that very buffer, so its position is the buffer's.
 class decimal_get : public std::num_get<char> {
   public:
-    explicit decimal_get(open_buffer* in_place = nullptr, std::size_t refs = 0)
-        : std::num_get<char>(refs), direct(in_place)
+    explicit decimal_get(held_buffer* in_place = nullptr, std::istream* reads = &std::cin,
+                         std::size_t refs = 0)
+        : std::num_get<char>(refs), held(in_place), stream(reads)
     {
     }
 
@@ -95,10 +103,19 @@ class decimal_get : public std::num_get<char> {
     }
 
   private:
-    open_buffer* direct;
+    held_buffer* held;
+    std::istream* stream;
     // The iword of a stream that keeps what its locale's numpunct groups:
     // 0 until this facet has read from it.
     int slot = std::ios_base::xalloc();
+
+    // The get area of any stream buffer, reached through pointers to its
+    // protected members, which a derived class may form.
+    struct get_area : std::streambuf {
+        static constexpr auto next = &get_area::gptr;
+        static constexpr auto last = &get_area::egptr;
+        static constexpr auto bump = &get_area::gbump;
+    };
 
     template <class T>
     iter_type get_signed(iter_type in, iter_type end, std::ios_base& io,
@@ -106,30 +123,34 @@ class decimal_get : public std::num_get<char> {
     {
         if (!plain(io))
             return std::num_get<char>::do_get(in, end, io, err, v);
-        if (direct != nullptr && buffer(in) == direct && end == iter_type{}) {
-            char const* const first = direct->next();
-            char const* const last = direct->last();
-            auto state = err;
-            char const* const stop = read_decimal(first, last, state, v);
-            // Otherwise the number may go on after the get area.
-            if (stop != last) {
-                direct->consume(stop);
-                err = state;
-                return in;
+        if (&io == static_cast<std::ios_base*>(stream) && end == iter_type{}) {
+            std::streambuf* const b = stream->rdbuf();
+            // A comparison of pointers: a dynamic_cast for every number
+            // would cost more than reading it.
+            if (b != nullptr && b == held) {
+                char const* const first = held->held_from();
+                char const* const last = held->held_to();
+                auto state = err;
+                char const* const stop = read_decimal(first, last, state, v);
+                // Otherwise the number may go on after what is held.
+                if (stop != last) {
+                    held->take(stop);
+                    err = state;
+                    return in;
+                }
+            } else if (b != nullptr) {
+                char const* const first = (b->*get_area::next)();
+                char const* const last = (b->*get_area::last)();
+                auto state = err;
+                char const* const stop = read_decimal(first, last, state, v);
+                if (stop != last) {
+                    (b->*get_area::bump)(static_cast<int>(stop - first));
+                    err = state;
+                    return in;
+                }
             }
         }
         return read_decimal(in, end, err, v);
-    }
-
-    // The buffer that an iterator reads: libc++'s istreambuf_iterator holds
-    // only a pointer to it.
-    static std::streambuf const* buffer(iter_type const& in)
-    {
-        static_assert(sizeof(iter_type) == sizeof(void*) &&
-                      std::is_trivially_copyable_v<iter_type>);
-        std::streambuf const* b = nullptr;
-        std::memcpy(&b, &in, sizeof in);
-        return b;
     }
 
     static constexpr long groups_none = 1;
@@ -151,8 +172,8 @@ class decimal_get : public std::num_get<char> {
     }
 
     // copyfmt erases io's callbacks before it copies those of another
-    // stream, with its iwords and locale; libc++ may then show an iword that
-    // the other stream has not set as it was before.
+    // stream, with its iwords and locale; a library may then show an iword
+    // that the other stream has not set as it was before.
     static void forget(std::ios_base::event event, std::ios_base& io, int index)
     {
         if (event == std::ios_base::imbue_event)

@@ -1,0 +1,263 @@
+// std::cin for the programs built against glibc or musl, linked in beside
+// them and installed before main by a static initialiser. The standard
+// libraries' synchronised std::cin takes every character with a getc of its
+// own, and an ungetc for every character it only peeks at; libc++ converts
+// each number with strtoll after copying it. Here:
+//
+// - std::cin gets a stream buffer that reads stdio's buffer of standard
+//   input in place (glibc's FILE read pointers, musl's __freadptr) and
+//   holds no characters of its own: every character it takes is taken from
+//   stdio at once, so getchar, scanf, fread and seeks on stdin see the input
+//   just after what the stream has read, and a read error sets
+//   ferror(stdin) and errno as before. Its seeks are stdio's, as those of
+//   libstdc++'s stdio_sync_filebuf are.
+// - its locale gets decimal_get (decimal-get.hpp), which reads each decimal
+//   number in one pass where it lies in that buffer, or in the get area of
+//   the buffer that an unsynchronised libstdc++ std::cin reads.
+// - glibc's stdin, unless it is a terminal, and musl's read 64 KiB at a
+//   time.
+// - natively, a read that finds a non-blocking standard input empty waits
+//   with poll and reads again (a WASI runner waits itself).
+#include "decimal-get.hpp"
+
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <ios>
+#include <iostream>
+#include <locale>
+#include <new>
+
+#if defined(__GLIBC__)
+#include <poll.h>
+#include <unistd.h>
+#else
+#include <stdio_ext.h>
+#endif
+
+namespace {
+
+#if defined(__GLIBC__)
+char const* stdio_from()
+{
+    return stdin->_IO_read_ptr;
+}
+char const* stdio_to()
+{
+    return stdin->_IO_read_end;
+}
+// Moves stdio's read position to `to`, within what it holds: what getc
+// does, one character at a time.
+void stdio_take(char const* to)
+{
+    stdin->_IO_read_ptr += to - stdin->_IO_read_ptr;
+}
+#else
+char const* stdio_from()
+{
+    std::size_t n = 0;
+    return __freadptr(stdin, &n);
+}
+char const* stdio_to()
+{
+    std::size_t n = 0;
+    char const* const from = __freadptr(stdin, &n);
+    return from == nullptr ? nullptr : from + n;
+}
+void stdio_take(char const* to)
+{
+    std::size_t n = 0;
+    char const* const from = __freadptr(stdin, &n);
+    if (from != nullptr)
+        __freadptrinc(stdin, static_cast<std::size_t>(to - from));
+}
+#endif
+
+// After a read of stdin that failed for want of input on a non-blocking
+// descriptor, waits for input and clears the error, with errno as it was
+// before the read: true if stdin may be read again.
+bool waited(int error_before, bool failed_before)
+{
+#if defined(__GLIBC__)
+    if (failed_before || !std::ferror(stdin) || (errno != EAGAIN && errno != EWOULDBLOCK))
+        return false;
+    pollfd p{fileno(stdin), POLLIN, 0};
+    int ready = 0;
+    do
+        ready = poll(&p, 1, -1);
+    while (ready < 0 && errno == EINTR);
+    if (ready < 0) {
+        errno = EAGAIN;
+        return false;
+    }
+    std::clearerr(stdin);
+    errno = error_before;
+    return true;
+#else
+    static_cast<void>(error_before);
+    static_cast<void>(failed_before);
+    return false;
+#endif
+}
+
+// The next character of stdin, taken or left there; EOF at the end of the
+// input or on a read error.
+int next_char(bool take)
+{
+    for (;;) {
+        int const error = errno;
+        bool const failed = std::ferror(stdin) != 0;
+        int const c = std::getc(stdin);
+        if (c != EOF) {
+            if (!take)
+                static_cast<void>(std::ungetc(c, stdin));
+            return c;
+        }
+        if (!waited(error, failed))
+            return EOF;
+    }
+}
+
+class stdio_buffer : public held_buffer {
+  public:
+    char const* held_from() override
+    {
+        return stdio_from();
+    }
+    char const* held_to() override
+    {
+        return stdio_to();
+    }
+    void take(char const* to) override
+    {
+        char const* const from = stdio_from();
+#if defined(STDIN_BUFFER_PLANTED_FAULT)
+        // The tests' builds with a fault planted in how a number's
+        // characters are taken from stdio: one byte too many, or one too few.
+        to += STDIN_BUFFER_PLANTED_FAULT;
+        to = to < from ? from : to > stdio_to() ? stdio_to() : to;
+#endif
+        if (to != from) {
+            last = traits_type::to_int_type(*(to - 1));
+            stdio_take(to);
+        }
+    }
+
+  protected:
+    int_type underflow() override
+    {
+        char const* const from = stdio_from();
+        if (from != nullptr && from != stdio_to())
+            return traits_type::to_int_type(*from);
+        int const c = next_char(false);
+        return c == EOF ? traits_type::eof() : traits_type::to_int_type(static_cast<char>(c));
+    }
+
+    int_type uflow() override
+    {
+        char const* const from = stdio_from();
+        if (from != nullptr && from != stdio_to()) {
+            stdio_take(from + 1);
+            last = traits_type::to_int_type(*from);
+            return last;
+        }
+        int const c = next_char(true);
+        last = c == EOF ? traits_type::eof() : traits_type::to_int_type(static_cast<char>(c));
+        return last;
+    }
+
+    std::streamsize xsgetn(char* s, std::streamsize n) override
+    {
+        std::streamsize got = 0;
+        while (got < n) {
+            int const error = errno;
+            bool const failed = std::ferror(stdin) != 0;
+            got += static_cast<std::streamsize>(
+                std::fread(s + got, 1, static_cast<std::size_t>(n - got), stdin));
+            if (got == n || !waited(error, failed))
+                break;
+        }
+        if (got > 0)
+            last = traits_type::to_int_type(s[got - 1]);
+        return got;
+    }
+
+    // Puts a character back through stdio: the one last taken if none is
+    // given, as libstdc++'s synchronised buffer does.
+    int_type pbackfail(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof())) {
+            c = last;
+            if (traits_type::eq_int_type(c, traits_type::eof()))
+                return c;
+        }
+        last = traits_type::eof();
+        if (std::ungetc(traits_type::to_int_type(traits_type::to_char_type(c)), stdin) == EOF)
+            return traits_type::eof();
+        return c;
+    }
+
+    int sync() override
+    {
+        return std::fflush(stdin) == 0 ? 0 : -1;
+    }
+
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir,
+                     std::ios_base::openmode /*which*/) override
+    {
+        int const whence = dir == std::ios_base::beg   ? SEEK_SET
+                           : dir == std::ios_base::cur ? SEEK_CUR
+                                                       : SEEK_END;
+        if (fseeko(stdin, off, whence) != 0)
+            return {off_type{-1}};
+        return {ftello(stdin)};
+    }
+
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override
+    {
+        return seekoff(off_type{pos}, std::ios_base::beg, which);
+    }
+
+  private:
+    // The character last taken, which an unget puts back.
+    int_type last = traits_type::eof();
+};
+
+// What stdio reads standard input into; musl keeps its first 8 bytes for
+// ungetc.
+std::array<char, 65536 + 8>& block()
+{
+    static std::array<char, 65536 + 8> b;
+    return b;
+}
+
+bool install() noexcept
+{
+    int const error = errno;
+#if defined(__GLIBC__)
+    // A terminal's stdin stays line-buffered, so that reading it still
+    // flushes line-buffered output first.
+    bool const larger = isatty(fileno(stdin)) == 0;
+#else
+    bool const larger = true;
+#endif
+    errno = error;
+    if (larger && std::setvbuf(stdin, block().data(), _IOFBF, block().size()) != 0)
+        return false;
+    // Never destroyed, so that std::cin can read until the very end.
+    alignas(stdio_buffer) static std::array<unsigned char, sizeof(stdio_buffer)> storage;
+    auto* const b = new (storage.data()) stdio_buffer;
+    std::cin.rdbuf(b);
+    // Without the memory for the facet, the library's own reads the numbers.
+    try {
+        std::cin.imbue(std::locale(std::cin.getloc(), new decimal_get(b)));
+    } catch (std::bad_alloc const&) {
+        return false;
+    }
+    return true;
+}
+
+bool const installed = install();
+
+} // namespace
