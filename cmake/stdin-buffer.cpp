@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <ios>
 #include <iostream>
+#include <iterator>
 #include <locale>
 #include <new>
 
@@ -51,7 +52,7 @@ char const* stdio_to()
 // does, one character at a time.
 void stdio_take(char const* to)
 {
-    stdin->_IO_read_ptr += to - stdin->_IO_read_ptr;
+    stdin->_IO_read_ptr = std::next(stdin->_IO_read_ptr, std::distance(stdio_from(), to));
 }
 #else
 char const* stdio_from()
@@ -63,14 +64,14 @@ char const* stdio_to()
 {
     std::size_t n = 0;
     char const* const from = __freadptr(stdin, &n);
-    return from == nullptr ? nullptr : from + n;
+    return from == nullptr ? nullptr : std::next(from, static_cast<std::ptrdiff_t>(n));
 }
 void stdio_take(char const* to)
 {
     std::size_t n = 0;
     char const* const from = __freadptr(stdin, &n);
     if (from != nullptr)
-        __freadptrinc(stdin, static_cast<std::size_t>(to - from));
+        __freadptrinc(stdin, static_cast<std::size_t>(std::distance(from, to)));
 }
 #endif
 
@@ -135,11 +136,11 @@ class stdio_buffer : public held_buffer {
 #if defined(STDIN_BUFFER_PLANTED_FAULT)
         // The tests' builds with a fault planted in how a number's
         // characters are taken from stdio: one byte too many, or one too few.
-        to += STDIN_BUFFER_PLANTED_FAULT;
+        std::advance(to, STDIN_BUFFER_PLANTED_FAULT);
         to = to < from ? from : to > stdio_to() ? stdio_to() : to;
 #endif
         if (to != from) {
-            last = traits_type::to_int_type(*(to - 1));
+            last = traits_type::to_int_type(*std::prev(to));
             stdio_take(to);
         }
     }
@@ -158,7 +159,7 @@ class stdio_buffer : public held_buffer {
     {
         char const* const from = stdio_from();
         if (from != nullptr && from != stdio_to()) {
-            stdio_take(from + 1);
+            stdio_take(std::next(from));
             last = traits_type::to_int_type(*from);
             return last;
         }
@@ -174,12 +175,12 @@ class stdio_buffer : public held_buffer {
             int const error = errno;
             bool const failed = std::ferror(stdin) != 0;
             got += static_cast<std::streamsize>(
-                std::fread(s + got, 1, static_cast<std::size_t>(n - got), stdin));
+                std::fread(std::next(s, got), 1, static_cast<std::size_t>(n - got), stdin));
             if (got == n || !waited(error, failed))
                 break;
         }
         if (got > 0)
-            last = traits_type::to_int_type(s[got - 1]);
+            last = traits_type::to_int_type(*std::next(s, got - 1));
         return got;
     }
 
@@ -247,7 +248,7 @@ bool install() noexcept
         return false;
     // Never destroyed, so that std::cin can read until the very end.
     alignas(stdio_buffer) static std::array<unsigned char, sizeof(stdio_buffer)> storage;
-    auto* const b = new (storage.data()) stdio_buffer;
+    auto* const b = new (storage.data()) stdio_buffer; // NOLINT(cppcoreguidelines-owning-memory)
     std::cin.rdbuf(b);
     // Without the memory for the facet, the library's own reads the numbers.
     try {
