@@ -1,6 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <ios>
 #include <iostream>
 #include <istream>
@@ -62,6 +65,102 @@ template <class T, class It> It read_decimal(It in, It end, std::ios_base::iosta
     if (in == end)
         err |= std::ios_base::eofbit;
     return in;
+}
+
+namespace decimal_get_detail {
+
+constexpr std::uint64_t bytes(std::uint64_t b)
+{
+    return b * 0x0101010101010101U;
+}
+
+// Eight characters as one word, the first in its lowest byte.
+inline std::uint64_t load(char const* p)
+{
+    std::uint64_t x = 0;
+    std::memcpy(&x, p, sizeof x);
+    if constexpr (std::endian::native == std::endian::big)
+        x = __builtin_bswap64(x);
+    return x;
+}
+
+// How many of the word's characters, from the first, are digits.
+inline int leading_digits(std::uint64_t x)
+{
+    // A byte is 0 in both where it is '0' to '9'; a carry out of a byte of
+    // 0xfa or more, which is no digit, changes only bytes after it.
+    std::uint64_t const high = (x & bytes(0xf0)) ^ bytes(0x30);
+    std::uint64_t const past = ((x + bytes(0x06)) & bytes(0xf0)) ^ bytes(0x30);
+    std::uint64_t const other = high | past;
+    std::uint64_t const nonzero = (((other & bytes(0x7f)) + bytes(0x7f)) | other) & bytes(0x80);
+    return nonzero == 0 ? 8 : std::countr_zero(nonzero) / 8;
+}
+
+// The value of the word's first n digits, 1 <= n <= 8, in three
+// multiplications: pairs of digits, then fours, then all eight.
+inline std::uint64_t digits_value(std::uint64_t x, int n)
+{
+    x -= bytes('0');
+    x <<= 8 * (8 - n);
+    x = x * 10 + (x >> 8);
+    constexpr std::uint64_t pairs = 0x000000ff000000ffU;
+    return (((x & pairs) * (100 + (std::uint64_t{1000000} << 32))) +
+            (((x >> 16) & pairs) * (1 + (std::uint64_t{10000} << 32)))) >>
+           32;
+}
+
+constexpr std::uint64_t powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+} // namespace decimal_get_detail
+
+// read_decimal on at least 17 characters that lie in memory: eight at a
+// time, with no branch for each digit. A number of 16 digits or more is
+// read by read_decimal.
+template <class T>
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline char const*
+read_decimal_held(char const* in, char const* end, std::ios_base::iostate& err, T& v)
+{
+    namespace detail = decimal_get_detail;
+    if (end - in < 17)
+        return read_decimal(in, end, err, v);
+    char const* const start = in;
+    bool const negative = *in == '-';
+    in += static_cast<std::ptrdiff_t>(negative || *in == '+');
+    auto const first = detail::load(in);
+    int const n = detail::leading_digits(first);
+    if (n == 0) {
+        err = std::ios_base::failbit;
+        v = 0;
+        return in;
+    }
+    std::uint64_t magnitude = detail::digits_value(first, n);
+    int more = 0;
+    if (n == 8) {
+        auto const second = detail::load(in + 8);
+        more = detail::leading_digits(second);
+        if (more == 8)
+            return read_decimal(start, end, err, v);
+        if (more > 0)
+            magnitude = magnitude * detail::powers[more] + detail::digits_value(second, more);
+    }
+    using U = unsigned long long;
+    constexpr U positive = static_cast<U>(std::numeric_limits<T>::max());
+    constexpr U negative_limit = U{0} - static_cast<U>(std::numeric_limits<T>::min());
+    U const limit = negative ? negative_limit : positive;
+#if defined(DECIMAL_GET_PLANTED_FAULT)
+    if (magnitude >= limit) {
+#else
+    if (magnitude > limit) {
+#endif
+        err = std::ios_base::failbit;
+        v = negative ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
+    } else {
+        v = static_cast<T>(negative ? U{0} - magnitude : magnitude);
+    }
+    return in + n + more;
 }
 
 // A stream buffer that holds no characters of its own: what it reads next
@@ -131,7 +230,7 @@ class decimal_get : public std::num_get<char> {
                 char const* const first = held->held_from();
                 char const* const last = held->held_to();
                 auto state = err;
-                char const* const stop = read_decimal(first, last, state, v);
+                char const* const stop = read_decimal_held(first, last, state, v);
                 // Otherwise the number may go on after what is held.
                 if (stop != last) {
                     held->take(stop);
@@ -142,7 +241,7 @@ class decimal_get : public std::num_get<char> {
                 char const* const first = (b->*get_area::next)();
                 char const* const last = (b->*get_area::last)();
                 auto state = err;
-                char const* const stop = read_decimal(first, last, state, v);
+                char const* const stop = read_decimal_held(first, last, state, v);
                 if (stop != last) {
                     (b->*get_area::bump)(static_cast<int>(stop - first));
                     err = state;

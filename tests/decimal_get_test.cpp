@@ -174,7 +174,7 @@ template <class T> Read<T> read(std::string const& text, Shown how)
     auto const* const first = text.data();
     auto const* const last =
         std::next(first, static_cast<std::ptrdiff_t>(std::min(how.first, text.size())));
-    auto const* const stop = read_decimal(first, last, r.state, r.value);
+    auto const* const stop = read_decimal_held(first, last, r.state, r.value);
     if (stop != last) {
         r.consumed = static_cast<std::size_t>(std::distance(first, stop));
         return r;
@@ -297,8 +297,15 @@ TEST(DecimalGet, ReadsWhatTheLibraryReads)
     held_text held("", {1, 1});
     own_get const in_held(&held, &io, 1);
     int failures = 0;
+    // Each token alone, and followed by enough white space that the number
+    // reader reads eight characters at a time.
+    std::vector<std::string> texts;
     for (auto const& token : tokens()) {
-        for (auto const how : ways(token)) {
+        texts.push_back(token);
+        texts.push_back(token + std::string(24, ' '));
+    }
+    for (auto const& token : texts) {
+        for (auto const how : ways(token.substr(0, token.find_last_not_of(' ') + 1))) {
             SCOPED_TRACE(shown(token) + " shown " + std::to_string(how.first) + ", then " +
                          std::to_string(how.block) + " at a time");
             text_buffer reference(token, how);
