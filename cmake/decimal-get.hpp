@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -109,7 +110,8 @@ inline std::uint64_t digits_value(std::uint64_t x, int n)
            32;
 }
 
-constexpr std::uint64_t powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+constexpr std::array<std::uint64_t, 9> powers = {1,      10,      100,      1000,     10000,
+                                                 100000, 1000000, 10000000, 100000000};
 
 } // namespace decimal_get_detail
 
@@ -124,11 +126,11 @@ inline char const*
 read_decimal_held(char const* in, char const* end, std::ios_base::iostate& err, T& v)
 {
     namespace detail = decimal_get_detail;
-    if (end - in < 17)
+    if (std::distance(in, end) < 17)
         return read_decimal(in, end, err, v);
     char const* const start = in;
     bool const negative = *in == '-';
-    in += static_cast<std::ptrdiff_t>(negative || *in == '+');
+    std::advance(in, static_cast<std::ptrdiff_t>(negative || *in == '+'));
     auto const first = detail::load(in);
     int const n = detail::leading_digits(first);
     if (n == 0) {
@@ -139,12 +141,13 @@ read_decimal_held(char const* in, char const* end, std::ios_base::iostate& err, 
     std::uint64_t magnitude = detail::digits_value(first, n);
     int more = 0;
     if (n == 8) {
-        auto const second = detail::load(in + 8);
+        auto const second = detail::load(std::next(in, 8));
         more = detail::leading_digits(second);
         if (more == 8)
             return read_decimal(start, end, err, v);
         if (more > 0)
-            magnitude = magnitude * detail::powers[more] + detail::digits_value(second, more);
+            magnitude = magnitude * detail::powers.at(static_cast<std::size_t>(more)) +
+                        detail::digits_value(second, more);
     }
     using U = unsigned long long;
     constexpr U positive = static_cast<U>(std::numeric_limits<T>::max());
@@ -160,7 +163,7 @@ read_decimal_held(char const* in, char const* end, std::ios_base::iostate& err, 
     } else {
         v = static_cast<T>(negative ? U{0} - magnitude : magnitude);
     }
-    return in + n + more;
+    return std::next(in, n + more);
 }
 
 // A stream buffer that holds no characters of its own: what it reads next

@@ -30,11 +30,10 @@
 #include <locale>
 #include <new>
 
+#include <stdio_ext.h>
 #if defined(__GLIBC__)
 #include <poll.h>
 #include <unistd.h>
-#else
-#include <stdio_ext.h>
 #endif
 
 namespace {
@@ -135,8 +134,9 @@ class stdio_buffer : public held_buffer {
         char const* const from = stdio_from();
 #if defined(STDIN_BUFFER_PLANTED_FAULT)
         // The tests' builds with a fault planted in how a number's
-        // characters are taken from stdio: one byte too many, or one too few.
-        std::advance(to, STDIN_BUFFER_PLANTED_FAULT);
+        // characters are taken from stdio: one byte too many (1), or one
+        // too few (2).
+        std::advance(to, STDIN_BUFFER_PLANTED_FAULT == 1 ? 1 : -1);
         to = to < from ? from : to > stdio_to() ? stdio_to() : to;
 #endif
         if (to != from) {
@@ -225,6 +225,48 @@ class stdio_buffer : public held_buffer {
     int_type last = traits_type::eof();
 };
 
+// std::cout's own stream buffer, through which it writes as before, but for
+// a flush with nothing to flush: every read of the synchronised std::cin
+// flushes std::cout, which it is tied to, and fflush takes stdout's lock
+// even when nothing waits in its buffer, which cost more than reading the
+// number. An fflush of nothing changes nothing and fails never.
+class stdout_buffer : public std::streambuf {
+  public:
+    explicit stdout_buffer(std::streambuf* to) : own(to) {}
+
+  protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return own->pubsync() == 0 ? traits_type::not_eof(c) : traits_type::eof();
+        return own->sputc(traits_type::to_char_type(c));
+    }
+
+    std::streamsize xsputn(char const* s, std::streamsize n) override
+    {
+        return own->sputn(s, n);
+    }
+
+    int sync() override
+    {
+        return __fpending(stdout) == 0 ? 0 : own->pubsync();
+    }
+
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir,
+                     std::ios_base::openmode which) override
+    {
+        return own->pubseekoff(off, dir, which);
+    }
+
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override
+    {
+        return own->pubseekpos(pos, which);
+    }
+
+  private:
+    std::streambuf* own;
+};
+
 // What stdio reads standard input into; musl keeps its first 8 bytes for
 // ungetc.
 std::array<char, 65536 + 8>& block()
@@ -250,6 +292,11 @@ bool install() noexcept
     alignas(stdio_buffer) static std::array<unsigned char, sizeof(stdio_buffer)> storage;
     auto* const b = new (storage.data()) stdio_buffer; // NOLINT(cppcoreguidelines-owning-memory)
     std::cin.rdbuf(b);
+    if (std::cout.rdbuf() != nullptr) {
+        alignas(stdout_buffer) static std::array<unsigned char, sizeof(stdout_buffer)> out;
+        // NOLINTNEXTLINE(cppcoreguidelines-owning-memory)
+        std::cout.rdbuf(new (out.data()) stdout_buffer(std::cout.rdbuf()));
+    }
     // Without the memory for the facet, the library's own reads the numbers.
     try {
         std::cin.imbue(std::locale(std::cin.getloc(), new decimal_get(b)));

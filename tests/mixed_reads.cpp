@@ -65,7 +65,7 @@ int main()
         }
         case 7: {
             // A character that was not there, read by the stream.
-            std::ungetc('7', stdin);
+            static_cast<void>(std::ungetc('7', stdin));
             std::int64_t v = -1;
             std::cin >> v;
             out += "ungetc 7, cin " + std::to_string(v);

@@ -3,6 +3,7 @@
 // what the standard library's own reads, each byte once and in order.
 #include "programs.hpp"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -33,13 +34,13 @@ std::vector<std::string> inputs()
         seed = seed * 1664525 + 1013904223;
         return seed >> 8;
     };
-    char const* const words[] = {" ", "  ", "\n", "-", "+", "x", "rest", "0", "\t"};
+    std::array<char const*, 9> const words = {" ", "  ", "\n", "-", "+", "x", "rest", "0", "\t"};
     for (std::size_t size : {std::size_t{5000}, std::size_t{70000}, std::size_t{200000}}) {
         std::string text;
         while (text.size() < size) {
             auto const r = draw();
             if (r % 4 == 0)
-                text += words[r / 4 % std::size(words)];
+                text += words.at(r / 4 % words.size());
             else
                 text += std::to_string(r % 100000000 * (r % 3 == 0 ? 1000000 : 1)) + ' ';
         }
