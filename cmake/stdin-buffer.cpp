@@ -210,9 +210,16 @@ class stdio_buffer : public held_buffer {
         int const whence = dir == std::ios_base::beg   ? SEEK_SET
                            : dir == std::ios_base::cur ? SEEK_CUR
                                                        : SEEK_END;
+#if defined(__GLIBC__)
+        // The 64-bit offsets of 32-bit systems too, as libstdc++'s own.
+        if (fseeko64(stdin, off, whence) != 0)
+            return {off_type{-1}};
+        return {ftello64(stdin)};
+#else
         if (fseeko(stdin, off, whence) != 0)
             return {off_type{-1}};
         return {ftello(stdin)};
+#endif
     }
 
     pos_type seekpos(pos_type pos, std::ios_base::openmode which) override
