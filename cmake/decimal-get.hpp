@@ -223,9 +223,7 @@ class decimal_get : public std::num_get<char> {
     iter_type get_signed(iter_type in, iter_type end, std::ios_base& io,
                          std::ios_base::iostate& err, T& v) const
     {
-        if (!plain(io))
-            return std::num_get<char>::do_get(in, end, io, err, v);
-        if (&io == static_cast<std::ios_base*>(stream) && end == iter_type{}) {
+        if (&io == static_cast<std::ios_base*>(stream) && end == iter_type{} && plain(io)) {
             std::streambuf* const b = stream->rdbuf();
             // A comparison of pointers: a dynamic_cast for every number
             // would cost more than reading it.
@@ -246,12 +244,27 @@ class decimal_get : public std::num_get<char> {
                 auto state = err;
                 char const* const stop = read_decimal_held(first, last, state, v);
                 if (stop != last) {
-                    (b->*get_area::bump)(static_cast<int>(stop - first));
+                    (b->*get_area::bump)(static_cast<int>(std::distance(first, stop)));
                     err = state;
                     return in;
                 }
             }
         }
+        return get_otherwise(in, end, io, err, v);
+    }
+
+    // Apart, so that the library's own, inlined, leaves the frame of the
+    // reads in place small.
+    template <class T>
+#if defined(__GNUC__)
+    [[gnu::noinline]]
+#endif
+    iter_type
+    get_otherwise(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
+                  T& v) const
+    {
+        if (!plain(io))
+            return std::num_get<char>::do_get(in, end, io, err, v);
         return read_decimal(in, end, err, v);
     }
 
