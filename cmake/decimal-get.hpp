@@ -166,14 +166,19 @@ read_decimal_held(char const* in, char const* end, std::ios_base::iostate& err, 
     return std::next(in, n + more);
 }
 
+// Characters that a stream buffer holds outside its get area.
+struct held_chars {
+    char const* first;
+    char const* last;
+};
+
 // A stream buffer that holds no characters of its own: what it reads next
-// is held elsewhere (in stdio's buffer), where held_from and held_to show
-// it and take moves past what has been read of it.
+// is held elsewhere (in stdio's buffer), where held shows it and take
+// moves past what has been read of what held showed.
 class held_buffer : public std::streambuf {
   public:
-    virtual char const* held_from() = 0;
-    virtual char const* held_to() = 0;
-    virtual void take(char const* to) = 0;
+    virtual held_chars held() = 0;
+    virtual void take(held_chars shown, char const* to) = 0;
 };
 
 // A num_get that reads long and long long with read_decimal while the
@@ -228,13 +233,12 @@ class decimal_get : public std::num_get<char> {
             // A comparison of pointers: a dynamic_cast for every number
             // would cost more than reading it.
             if (b != nullptr && b == held) {
-                char const* const first = held->held_from();
-                char const* const last = held->held_to();
+                auto const shown = held->held();
                 auto state = err;
-                char const* const stop = read_decimal_held(first, last, state, v);
+                char const* const stop = read_decimal_held(shown.first, shown.last, state, v);
                 // Otherwise the number may go on after what is held.
-                if (stop != last) {
-                    held->take(stop);
+                if (stop != shown.last) {
+                    held->take(shown, stop);
                     err = state;
                     return in;
                 }

@@ -38,39 +38,29 @@
 
 namespace {
 
+// What stdio holds of stdin, from its read position on, and a move of
+// that position within it: what getc does, one character at a time.
 #if defined(__GLIBC__)
-char const* stdio_from()
+held_chars stdio_held()
 {
-    return stdin->_IO_read_ptr;
+    return {stdin->_IO_read_ptr, stdin->_IO_read_end};
 }
-char const* stdio_to()
+void stdio_take(held_chars shown, char const* to)
 {
-    return stdin->_IO_read_end;
-}
-// Moves stdio's read position to `to`, within what it holds: what getc
-// does, one character at a time.
-void stdio_take(char const* to)
-{
-    stdin->_IO_read_ptr = std::next(stdin->_IO_read_ptr, std::distance(stdio_from(), to));
+    stdin->_IO_read_ptr = std::next(stdin->_IO_read_ptr, std::distance(shown.first, to));
 }
 #else
-char const* stdio_from()
+held_chars stdio_held()
 {
     std::size_t n = 0;
-    return __freadptr(stdin, &n);
+    char const* const first = __freadptr(stdin, &n);
+    if (first == nullptr)
+        return {nullptr, nullptr};
+    return {first, std::next(first, static_cast<std::ptrdiff_t>(n))};
 }
-char const* stdio_to()
+void stdio_take(held_chars shown, char const* to)
 {
-    std::size_t n = 0;
-    char const* const from = __freadptr(stdin, &n);
-    return from == nullptr ? nullptr : std::next(from, static_cast<std::ptrdiff_t>(n));
-}
-void stdio_take(char const* to)
-{
-    std::size_t n = 0;
-    char const* const from = __freadptr(stdin, &n);
-    if (from != nullptr)
-        __freadptrinc(stdin, static_cast<std::size_t>(std::distance(from, to)));
+    __freadptrinc(stdin, static_cast<std::size_t>(std::distance(shown.first, to)));
 }
 #endif
 
@@ -121,46 +111,41 @@ int next_char(bool take)
 
 class stdio_buffer : public held_buffer {
   public:
-    char const* held_from() override
+    held_chars held() override
     {
-        return stdio_from();
+        return stdio_held();
     }
-    char const* held_to() override
+    void take(held_chars shown, char const* to) override
     {
-        return stdio_to();
-    }
-    void take(char const* to) override
-    {
-        char const* const from = stdio_from();
 #if defined(STDIN_BUFFER_PLANTED_FAULT)
         // The tests' builds with a fault planted in how a number's
         // characters are taken from stdio: one byte too many (1), or one
         // too few (2).
         std::advance(to, STDIN_BUFFER_PLANTED_FAULT == 1 ? 1 : -1);
-        to = to < from ? from : to > stdio_to() ? stdio_to() : to;
+        to = to < shown.first ? shown.first : to > shown.last ? shown.last : to;
 #endif
-        if (to != from) {
+        if (to != shown.first) {
             last = traits_type::to_int_type(*std::prev(to));
-            stdio_take(to);
+            stdio_take(shown, to);
         }
     }
 
   protected:
     int_type underflow() override
     {
-        char const* const from = stdio_from();
-        if (from != nullptr && from != stdio_to())
-            return traits_type::to_int_type(*from);
+        auto const shown = stdio_held();
+        if (shown.first != shown.last)
+            return traits_type::to_int_type(*shown.first);
         int const c = next_char(false);
         return c == EOF ? traits_type::eof() : traits_type::to_int_type(static_cast<char>(c));
     }
 
     int_type uflow() override
     {
-        char const* const from = stdio_from();
-        if (from != nullptr && from != stdio_to()) {
-            stdio_take(std::next(from));
-            last = traits_type::to_int_type(*from);
+        auto const shown = stdio_held();
+        if (shown.first != shown.last) {
+            last = traits_type::to_int_type(*shown.first);
+            stdio_take(shown, std::next(shown.first));
             return last;
         }
         int const c = next_char(true);
@@ -213,7 +198,7 @@ class stdio_buffer : public held_buffer {
 #if defined(__GLIBC__)
         // The 64-bit offsets of 32-bit systems too, as libstdc++'s own.
         if (fseeko64(stdin, off, whence) != 0)
-            return {off_type{-1}};
+            return {off_type { -1 }};
         return {ftello64(stdin)};
 #else
         if (fseeko(stdin, off, whence) != 0)

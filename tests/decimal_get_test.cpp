@@ -77,17 +77,13 @@ class held_text : public held_buffer {
     {
         return next;
     }
-    char const* held_from() override
+    held_chars held() override
     {
-        return at(next);
+        return {at(next), at(end)};
     }
-    char const* held_to() override
+    void take(held_chars shown, char const* to) override
     {
-        return at(end);
-    }
-    void take(char const* to) override
-    {
-        next = static_cast<std::size_t>(to - text.data());
+        next += static_cast<std::size_t>(std::distance(shown.first, to));
     }
 
   protected:
