@@ -230,25 +230,27 @@ class decimal_get : public std::num_get<char> {
     {
         if (&io == static_cast<std::ios_base*>(stream) && end == iter_type{} && plain(io)) {
             std::streambuf* const b = stream->rdbuf();
-            // A comparison of pointers: a dynamic_cast for every number
-            // would cost more than reading it.
-            if (b != nullptr && b == held) {
-                auto const shown = held->held();
+            if (b == nullptr)
+                return get_otherwise(in, end, io, err, v);
+            char const* const first = (b->*get_area::next)();
+            char const* const last = (b->*get_area::last)();
+            if (first != last) {
                 auto state = err;
-                char const* const stop = read_decimal_held(shown.first, shown.last, state, v);
-                // Otherwise the number may go on after what is held.
-                if (stop != shown.last) {
-                    held->take(shown, stop);
+                char const* const stop = read_decimal_held(first, last, state, v);
+                // Otherwise the number may go on after the get area.
+                if (stop != last) {
+                    (b->*get_area::bump)(static_cast<int>(std::distance(first, stop)));
                     err = state;
                     return in;
                 }
-            } else if (b != nullptr) {
-                char const* const first = (b->*get_area::next)();
-                char const* const last = (b->*get_area::last)();
+            } else if (b == held) {
+                // A comparison of pointers: a dynamic_cast for every number
+                // would cost more than reading it.
+                auto const shown = held->held();
                 auto state = err;
-                char const* const stop = read_decimal_held(first, last, state, v);
-                if (stop != last) {
-                    (b->*get_area::bump)(static_cast<int>(std::distance(first, stop)));
+                char const* const stop = read_decimal_held(shown.first, shown.last, state, v);
+                if (stop != shown.last) {
+                    held->take(shown, stop);
                     err = state;
                     return in;
                 }

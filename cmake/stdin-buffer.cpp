@@ -10,7 +10,9 @@
 //   stdio at once, so getchar, scanf, fread and seeks on stdin see the input
 //   just after what the stream has read, and a read error sets
 //   ferror(stdin) and errno as before. Its seeks are stdio's, as those of
-//   libstdc++'s stdio_sync_filebuf are.
+//   libstdc++'s stdio_sync_filebuf are. Where the program has
+//   unsynchronised the streams and libc++ has kept this buffer, its get
+//   area is stdio's buffer instead, handed back before stdio reads again.
 // - its locale gets decimal_get (decimal-get.hpp), which reads each decimal
 //   number in one pass where it lies in that buffer, or in the get area of
 //   the buffer that an unsynchronised libstdc++ std::cin reads.
@@ -109,14 +111,46 @@ int next_char(bool take)
     }
 }
 
+// What stdio reads standard input into; musl keeps its first 8 bytes for
+// ungetc.
+std::array<char, 65536 + 8>& block()
+{
+    static std::array<char, 65536 + 8> b;
+    return b;
+}
+
+// Whether the program has unsynchronised the standard streams. libc++'s
+// sync_with_stdio only records the choice, so asking it and setting it back
+// changes nothing; libstdc++'s replaces std::cin's stream buffer instead.
+bool unsynchronised()
+{
+#if defined(_LIBCPP_VERSION)
+    bool const synchronised = std::ios_base::sync_with_stdio(true);
+    std::ios_base::sync_with_stdio(synchronised);
+    return !synchronised;
+#else
+    return false;
+#endif
+}
+
+void hand_back_at_exit();
+
 class stdio_buffer : public held_buffer {
   public:
     held_chars held() override
     {
+        if (apart)
+            return {gptr(), egptr()};
         return stdio_held();
     }
     void take(held_chars shown, char const* to) override
     {
+        if (apart) {
+            if (to != shown.first)
+                last = traits_type::to_int_type(*std::prev(to));
+            gbump(static_cast<int>(std::distance(shown.first, to)));
+            return;
+        }
 #if defined(STDIN_BUFFER_PLANTED_FAULT)
         // The tests' builds with a fault planted in how a number's
         // characters are taken from stdio: one byte too many (1), or one
@@ -130,9 +164,30 @@ class stdio_buffer : public held_buffer {
         }
     }
 
+    // What the stream has read of its get area goes to stdio.
+    void hand_back()
+    {
+        if (gptr() != eback()) {
+            stdio_take({eback(), egptr()}, gptr());
+            setg(gptr(), gptr(), egptr());
+        }
+    }
+
   protected:
     int_type underflow() override
     {
+        if (!decided) {
+            decided = true;
+            apart = unsynchronised();
+            if (apart && std::atexit(hand_back_at_exit) != 0)
+                apart = false;
+        }
+        if (apart) {
+            hand_back();
+            if (!show())
+                return traits_type::eof();
+            return traits_type::to_int_type(*gptr());
+        }
         auto const shown = stdio_held();
         if (shown.first != shown.last)
             return traits_type::to_int_type(*shown.first);
@@ -142,6 +197,15 @@ class stdio_buffer : public held_buffer {
 
     int_type uflow() override
     {
+        if (apart || !decided) {
+            auto const c = underflow();
+            if (apart) {
+                if (!traits_type::eq_int_type(c, traits_type::eof()))
+                    gbump(1);
+                last = c;
+                return c;
+            }
+        }
         auto const shown = stdio_held();
         if (shown.first != shown.last) {
             last = traits_type::to_int_type(*shown.first);
@@ -155,6 +219,7 @@ class stdio_buffer : public held_buffer {
 
     std::streamsize xsgetn(char* s, std::streamsize n) override
     {
+        let_go();
         std::streamsize got = 0;
         while (got < n) {
             int const error = errno;
@@ -179,6 +244,7 @@ class stdio_buffer : public held_buffer {
                 return c;
         }
         last = traits_type::eof();
+        let_go();
         if (std::ungetc(traits_type::to_int_type(traits_type::to_char_type(c)), stdin) == EOF)
             return traits_type::eof();
         return c;
@@ -186,12 +252,14 @@ class stdio_buffer : public held_buffer {
 
     int sync() override
     {
+        let_go();
         return std::fflush(stdin) == 0 ? 0 : -1;
     }
 
     pos_type seekoff(off_type off, std::ios_base::seekdir dir,
                      std::ios_base::openmode /*which*/) override
     {
+        let_go();
         int const whence = dir == std::ios_base::beg   ? SEEK_SET
                            : dir == std::ios_base::cur ? SEEK_CUR
                                                        : SEEK_END;
@@ -215,6 +283,47 @@ class stdio_buffer : public held_buffer {
   private:
     // The character last taken, which an unget puts back.
     int_type last = traits_type::eof();
+    // Unsynchronised, as the program has asked, the get area is what stdio
+    // holds, from its read position on, and what the stream has read of it
+    // goes to stdio only before stdio reads again: when the get area runs
+    // out, on a seek, a sync, an fread or an ungetc of the stream's own, and
+    // at exit. Known from the first read on, which the program's choice
+    // comes before.
+    bool apart = false;
+    bool decided = false;
+
+    // Makes what stdio holds the get area, after it has read more if it
+    // holds nothing: false at the end of the input or on an error.
+    bool show()
+    {
+        auto shown = stdio_held();
+        if (shown.first == shown.last) {
+            if (next_char(false) == EOF) {
+                setg(nullptr, nullptr, nullptr);
+                return false;
+            }
+            shown = stdio_held();
+        }
+#if defined(__GLIBC__)
+        setg(stdin->_IO_read_ptr, stdin->_IO_read_ptr, stdin->_IO_read_end);
+#else
+        // The same bytes of the block, which the stream only reads.
+        auto* const first = std::next(
+            block().data(), std::distance(static_cast<char const*>(block().data()), shown.first));
+        setg(first, first, std::next(first, std::distance(shown.first, shown.last)));
+#endif
+        return true;
+    }
+
+    // Hands back what the stream has read and lets go of the get area,
+    // before stdio itself reads or seeks.
+    void let_go()
+    {
+        if (apart) {
+            hand_back();
+            setg(nullptr, nullptr, nullptr);
+        }
+    }
 };
 
 // std::cout's own stream buffer, through which it writes as before, but for
@@ -259,12 +368,18 @@ class stdout_buffer : public std::streambuf {
     std::streambuf* own;
 };
 
-// What stdio reads standard input into; musl keeps its first 8 bytes for
-// ungetc.
-std::array<char, 65536 + 8>& block()
+// Never destroyed, so that std::cin can read until the very end.
+stdio_buffer& buffer()
 {
-    static std::array<char, 65536 + 8> b;
-    return b;
+    alignas(stdio_buffer) static std::array<unsigned char, sizeof(stdio_buffer)> storage;
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory,cppcoreguidelines-avoid-non-const-global-variables)
+    static auto* const b = new (storage.data()) stdio_buffer;
+    return *b;
+}
+
+void hand_back_at_exit()
+{
+    buffer().hand_back();
 }
 
 bool install() noexcept
@@ -280,9 +395,7 @@ bool install() noexcept
     errno = error;
     if (larger && std::setvbuf(stdin, block().data(), _IOFBF, block().size()) != 0)
         return false;
-    // Never destroyed, so that std::cin can read until the very end.
-    alignas(stdio_buffer) static std::array<unsigned char, sizeof(stdio_buffer)> storage;
-    auto* const b = new (storage.data()) stdio_buffer; // NOLINT(cppcoreguidelines-owning-memory)
+    auto* const b = &buffer();
     std::cin.rdbuf(b);
     if (std::cout.rdbuf() != nullptr) {
         alignas(stdout_buffer) static std::array<unsigned char, sizeof(stdout_buffer)> out;
