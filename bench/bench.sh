@@ -145,7 +145,7 @@ fi
     echo
     echo "Written by \`bench/bench.sh $rounds\` on $(date -u +%F), on $(nproc) cores," \
         "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), with" \
-        "$(c++ --version | head -1); HACKING.md says what the rows mean."
+        "$(c++ --version | head -1); docs/bench-fuzz.md says what the rows mean."
     echo
     table
 } | tee "$results.new"
