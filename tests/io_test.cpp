@@ -139,6 +139,32 @@ TEST(EveryProgram, AnswersWithoutWaitingForTheEndOfInput)
                    open);
 }
 
+// A standard input that another program left non-blocking, as Node leaves
+// the pipe that it reads: the programs wait for input and read again.
+TEST(EveryProgram, WaitsOnANonBlockingPipe)
+{
+    if (!tested::waits_for_input)
+        GTEST_SKIP() << "these programs read std::cin as the standard library does";
+    Call const nonblocking{.in = from::OpenPipe{.bytes = {}, .nonblocking = true}};
+    expect_answers(tested::halving_tally, {{"5 10 7 7 7 7 7\n", "19"}}, nonblocking);
+    expect_answers(tested::square_sum, {{"1 2 3\n", "14\n"}}, nonblocking);
+}
+
+// Numbers that a block of the read-ahead (4 KiB, or the 64 KiB of the
+// programs' own std::cin) ends in, at every place.
+TEST(EveryProgram, ReadsNumbersAcrossTheReadAhead)
+{
+    for (std::size_t block : {std::size_t{4096}, std::size_t{65536}}) {
+        for (std::size_t before = 1; before <= 12; ++before) {
+            auto const input = std::string(block - before, ' ') + "-000000000012 1 2 3";
+            SCOPED_TRACE(std::to_string(block) + " less " + std::to_string(before));
+            expect_answers(tested::square_sum, {{input, "149\n", {}, " 3"}});
+            expect_answers(tested::halving_tally, {{"2 10" + input, "20", {}, " 2 3"}});
+            expect_answers(tested::time_budget, {{"2 0" + input, "30 11", {}, " 2 3"}});
+        }
+    }
+}
+
 // On Windows a Ctrl-Z byte ends text-mode input; elsewhere it is a character
 // that does not start a number.
 TEST(EveryProgram, CtrlZ)
