@@ -17,7 +17,7 @@ class SlicedFile extends Fd {
         this.position = 0;
         this.slice = new Uint8Array(0);
         this.sliceAt = 0;
-        this.told = 0;
+        this.told = -Infinity;
     }
     fd_fdstat_get() {
         return { ret: 0, fdstat: new wasi.Fdstat(wasi.FILETYPE_REGULAR_FILE, 0) };
@@ -54,7 +54,8 @@ class SlicedFile extends Fd {
     fd_tell() {
         return { ret: 0, offset: BigInt(this.position) };
     }
-    // How far the reading has come, some five times a second.
+    // How far the reading has come: at the first slice, then some five
+    // times a second.
     progress() {
         const now = performance.now();
         if (now - this.told >= 200) {

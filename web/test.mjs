@@ -347,7 +347,7 @@ const checks = {
         if (longest > 200)
             problem(`a task of ${Math.round(longest)} ms blocked the page while ${input.length} bytes ran`);
         console.log(`${input.length} bytes from a file: the longest task ${Math.round(longest)} ms`);
-        if (keys >= 1e7 && !(await page.evaluate(() => window.states.some(state => /% of the file read/.test(state)))))
+        if (!(await page.evaluate(() => window.states.some(state => /% of the file read/.test(state)))))
             problem('no progress line while a large file runs');
         await ran(page, async () => {
             await page.click('#run');
@@ -359,6 +359,36 @@ const checks = {
         await typed(page, 'square_sum', '1 2 3');
         same('a run after a stopped one', await ran(page, () => page.click('#run')), natively('square_sum', '1 2 3'));
         await rm(path);
+    },
+    // 11 MB in the text box, kept as a draft (or not) and run, with no task
+    // on the page's thread longer than 200 ms; the browser's own layout of
+    // the text, before, is not the page's.
+    async box() {
+        const { page } = await fresh();
+        await page.goto(home, { waitUntil: 'networkidle0' });
+        await page.click('#program-square_sum');
+        const input = '1 2 3 ' + '4 '.repeat(5.5e6);
+        await page.$eval('#input', (element, text) => {
+            element.value = text;
+            element.getBoundingClientRect();
+        }, input);
+        await new Promise(done => setTimeout(done, 1000));
+        await page.evaluate(() => {
+            window.longest = 0;
+            new PerformanceObserver(list => {
+                for (const entry of list.getEntries())
+                    window.longest = Math.max(window.longest, entry.duration);
+            }).observe({ type: 'longtask' });
+            document.getElementById('input').dispatchEvent(new Event('input'));
+        });
+        // The draft is kept 300 ms after the last change.
+        await new Promise(done => setTimeout(done, 1000));
+        same('11 MB from the text box', await ran(page, () => page.click('#run'), 60000), natively('square_sum', input));
+        await new Promise(done => setTimeout(done, 500));
+        const longest = await page.evaluate(() => window.longest);
+        if (longest > 200)
+            problem(`a task of ${Math.round(longest)} ms blocked the page while 11 MB ran from the text box`);
+        console.log(`11 MB from the text box: the longest task ${Math.round(longest)} ms`);
     },
     // A file larger than 2 GiB, most of it a hole, with the renderer's
     // memory bounded by a slice and not the file.
@@ -499,22 +529,22 @@ const checks = {
         }
         // Each page: in English, a main landmark, a link back, no wider than
         // a phone, axe clean light and dark; a failed request (an icon's) fails.
-        for (const program of Object.keys(examples)) {
+        for (const [program, width] of Object.keys(examples).flatMap(name => [[name, 360], [name, 1366]])) {
             for (const scheme of ['light', 'dark']) {
-                const { page: manual } = await fresh({ width: 360, height: 740 });
+                const { page: manual } = await fresh({ width, height: 740 });
                 await manual.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
                 await manual.goto(`${home}${program}.html`, { waitUntil: 'networkidle0' });
                 const [lang, main, back, wide] = await manual.evaluate(() => [document.documentElement.lang,
                     document.querySelectorAll('main').length, document.querySelector('a[href="./"]')?.textContent ?? '',
                     document.documentElement.scrollWidth]);
                 same(`${program}'s page: lang, main landmarks, a link back`, [lang, main, back !== ''], ['en', 1, true]);
-                if (wide > 360)
-                    problem(`${program}'s page is ${wide} pixels wide at 360`);
+                if (wide > width)
+                    problem(`${program}'s page is ${wide} pixels wide at ${width}`);
                 await manual.addScriptTag({ path: axe });
                 const violations = await manual.evaluate(async () =>
                     (await window.axe.run(document, { resultTypes: ["violations"] })).violations.map(({ id, nodes }) => `${id} (${nodes.map(node => node.target.join(" ")).join(", ")})`));
                 for (const violation of violations)
-                    problem(`axe on ${program}'s page, ${scheme}: ${violation}`);
+                    problem(`axe on ${program}'s page at ${width} pixels, ${scheme}: ${violation}`);
             }
         }
     },
