@@ -176,13 +176,15 @@ const checks = {
     },
     // After Run, the output and the status are on the screen.
     async view() {
-        for (const [width, height] of [[360, 740], [1366, 768]]) {
+        // A phone held upright and on its side, and a laptop: the first
+        // screen holds the input and Run where it has the height for both.
+        for (const [width, height] of [[360, 740], [740, 360], [1366, 768]]) {
             const { page } = await fresh({ width, height });
             await page.goto(home, { waitUntil: 'networkidle0' });
             if (await page.evaluate(() => document.documentElement.scrollWidth > innerWidth))
                 problem(`the page is wider than ${width} pixels`);
             await page.evaluate(() => scrollTo(0, 0));
-            for (const id of ['input', 'run']) {
+            for (const id of height < 500 ? [] : ['input', 'run']) {
                 const bottom = await page.$eval(`#${id}`, element => element.getBoundingClientRect().bottom);
                 if (bottom > height)
                     problem(`at ${width}×${height}, #${id} ends at y=${bottom}, below the first screen`);
