@@ -445,14 +445,17 @@ const checks = {
     // A module that cannot be fetched is the page's alert, with a retry,
     // never the program's error stream.
     async alert() {
-        const { page } = await fresh({ lenient: true });
+        // A phone on its side, scrolled down to the result, where the alert
+        // at the top is off the screen until the page brings it into view.
+        const { page } = await fresh({ width: 740, height: 360, lenient: true });
         failing.add('/time_budget.wasm');
         try {
             await page.goto(home, { waitUntil: 'networkidle0' });
             await page.waitForFunction(() => document.getElementById('alert').textContent.includes('time_budget'), { timeout: 5000 })
                 .catch(() => problem('no alert names the module that failed to load'));
             await typed(page, 'time_budget', '2 10 100 50');
-            same('a module not loaded', await ran(page, () => page.click('#run')), ['', '', 'not run']);
+            await page.evaluate(() => scrollTo(0, document.documentElement.scrollHeight));
+            same('a module not loaded', await ran(page, () => page.$eval('#run', button => button.click())), ['', '', 'not run']);
         } finally {
             failing.clear();
         }
@@ -461,10 +464,10 @@ const checks = {
             problem(`a 404 is said as: ${await value(page, '#alert', 'textContent')}`);
         const inView = await page.$eval('#alert', element => {
             const { top, bottom } = element.getBoundingClientRect();
-            return top >= 0 && bottom <= innerHeight;
+            return top > -1 && bottom < innerHeight + 1;
         });
         if (!inView)
-            problem('after a failed run the alert is off the screen');
+            problem(`after a failed run the alert is off the screen: ${JSON.stringify(await page.$eval('#alert', element => [element.getBoundingClientRect().top, element.getBoundingClientRect().bottom, innerHeight, scrollY]))}`);
         const retry = await page.$('#alert button');
         if (!retry)
             return problem('the alert has no retry');
