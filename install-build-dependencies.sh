@@ -13,7 +13,8 @@
 #         installs the release as users do: dnf, zypper, pacman with
 #         makepkg, man-db, zsh; Chromium for the web page's tests; rsync,
 #         which the pipeline's engine copies each job's tree with, and curl,
-#         which publishes a release. It also brings libc6-dev to apt's
+#         which publishes a release, and strace, which counts the reads of
+#         a slow input. It also brings libc6-dev to apt's
 #         candidate version, whose source the release can still fetch.
 set -eu
 me=$(basename "$0")
@@ -24,7 +25,7 @@ ci_packages='clang-format clang-tidy cppcheck shellcheck valgrind groff-base man
     lintian licensecheck python3-debian devscripts debootstrap git rpm rpmlint reprotest faketime
     disorderfs zip
     clang libc++-dev libc++abi-dev libclang-rt-dev googletest unzip man-db gnupg dnf zypper
-    pacman-package-manager makepkg libarchive-tools fakeroot zsh chromium rsync curl'
+    pacman-package-manager makepkg libarchive-tools fakeroot zsh chromium rsync curl strace'
 # What each platform needs, from the table of platforms.
 # shellcheck source=packaging/lib/platforms.sh
 . "$here/packaging/lib/platforms.sh"

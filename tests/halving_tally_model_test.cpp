@@ -118,7 +118,7 @@ TEST_P(MatchesThePlainModel, OnRandomInputs)
         auto const input = inputs.next();
         auto const r = run(tested::halving_tally, input);
         SCOPED_TRACE(testing::Message() << "input: " << input.substr(0, 200));
-        ASSERT_FALSE(r.timed_out);
+        ASSERT_TRUE(finished(r));
         ASSERT_EQ(r.err, "");
         ASSERT_EQ(r.status, 0);
         ASSERT_EQ(r.out, model(input));
@@ -138,7 +138,7 @@ void expect_model_answers(std::vector<std::string> const& inputs)
         SCOPED_TRACE(testing::Message()
                      << "input: " << input.substr(0, 20) << "... (" << input.size() << " bytes)");
         auto const r = run(tested::halving_tally, input);
-        ASSERT_FALSE(r.timed_out);
+        ASSERT_TRUE(finished(r));
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, model(input));

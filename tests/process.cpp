@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <span>
 #include <spawn.h>
@@ -241,6 +242,13 @@ void feed(int fd, std::string_view bytes)
     }
 }
 
+std::string seconds(double s)
+{
+    std::array<char, 32> text{};
+    static_cast<void>(std::snprintf(text.data(), text.size(), "%.1f s", s));
+    return text.data();
+}
+
 // glibc declares the field in a union with the system call's word.
 long peak_kib(rusage const& usage)
 {
@@ -248,7 +256,7 @@ long peak_kib(rusage const& usage)
 }
 
 // Starts the program through the launcher, if there is one, and waits for
-// it to exit; one that is still running after half a minute is killed.
+// it to exit; one that is still running at the time limit is killed.
 Result launch(Program const& program, Call const& call)
 {
     TempFile in;
@@ -321,7 +329,9 @@ Result launch(Program const& program, Call const& call)
     Result result;
     int wstatus = 0;
     rusage usage{};
-    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto const start = std::chrono::steady_clock::now();
+    auto const deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(run_limit_seconds()));
     for (;;) {
         pid_t const done = wait4(pid, &wstatus, WNOHANG, &usage);
         if (done == pid)
@@ -334,6 +344,12 @@ Result launch(Program const& program, Call const& call)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (result.timed_out)
+        std::cerr << program.name << " killed after " << seconds(result.seconds)
+                  << ", at the limit of " << seconds(run_limit_seconds())
+                  << " that guards against a hang\n";
 
     if (capture)
         result.out = out.read();
@@ -387,6 +403,37 @@ Result run(Program const& program, Call const& call)
         std::cerr << "wine start-up failure, retrying: " << r.err.substr(0, r.err.find('\n'))
                   << '\n';
     }
+}
+
+double run_limit_seconds()
+{
+    static double const limit = [] {
+        constexpr double base = 120;
+        double scale = 1;
+        // A whole number, as CTest's own limit takes it (tests/CMakeLists.txt).
+        if (char const* const value = std::getenv("TALLY_TEST_TIMEOUT_SCALE")) {
+            std::string_view const digits(value);
+            if (digits.empty() ||
+                digits.find_first_not_of("0123456789") != std::string_view::npos ||
+                digits.find_first_not_of('0') == std::string_view::npos || digits.size() > 6)
+                throw std::invalid_argument(
+                    std::string("TALLY_TEST_TIMEOUT_SCALE is not a whole number above 0: ") +
+                    value);
+            scale = std::stod(value);
+        }
+        return base * tested::time_factor * scale;
+    }();
+    return limit;
+}
+
+testing::AssertionResult finished(Result const& r)
+{
+    if (!r.timed_out)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "timed out: killed after " << seconds(r.seconds) << ", at the limit of "
+           << seconds(run_limit_seconds()) << " (120 s, times " << tested::time_factor
+           << " for how it starts, times TALLY_TEST_TIMEOUT_SCALE)";
 }
 
 Result run(Program const& program, std::string_view input)
@@ -463,8 +510,8 @@ void expect_answers(Program const& program, std::vector<Case> const& cases, Call
         else
             call.in = from::OpenPipe{c.input};
         auto const r = run(program, call);
-        if (r.timed_out) {
-            ADD_FAILURE() << program.name << " still ran after half a minute";
+        if (auto const done = finished(r); !done) {
+            ADD_FAILURE() << program.name << ": " << done.message();
             return;
         }
         EXPECT_EQ(r.out, text(windows() && c.windows_out ? *c.windows_out : c.out));

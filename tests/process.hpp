@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -67,8 +69,10 @@ struct Result {
     std::string err;
     // The exit status, or 128 plus the signal that ended the process.
     int status = -1;
-    // The program had not exited after a generous time and was killed.
+    // The program had not exited by run_limit_seconds() and was killed.
     bool timed_out = false;
+    // How long the program ran, in seconds of wall time.
+    double seconds = 0;
     // With input from a file: the input from the file's offset on.
     std::string unread;
     // The peak resident memory of the process started, in KiB, as wait4
@@ -81,6 +85,17 @@ struct Result {
 // shares the test process's pages until it runs (posix_spawn starts it as
 // vfork does), so that its own peak counts them too.
 long own_peak_kib();
+
+// How long a program may run before it is taken to hang and killed: far
+// more than any honest run takes, even on a loaded machine under an
+// emulator. It is a base time, times the launcher's factor that the build
+// sets (qemu, Wine and a WASI host are slower than a native start), times
+// TALLY_TEST_TIMEOUT_SCALE from the environment, if set.
+double run_limit_seconds();
+
+// Success when the program exited; otherwise a failure that says it was
+// killed at the time limit, with the limit and the time it ran.
+testing::AssertionResult finished(Result const& r);
 
 // Runs a program as a process and returns its exact output bytes and status.
 Result run(Program const& program, Call const& call);

@@ -1,42 +1,52 @@
 #!/usr/bin/env python3
 """Feeds halving_tally its example with pauses, through a pipe and through a
 pseudo-terminal, and checks that it waits for the rest: the answer 19, status
-0, nothing on the error stream, and less CPU time than a third of the wall time, so
-that a program that spins on a read that would block fails too. Each is
-handed over as a shell hands it, then non-blocking, as a Node process leaves
-the pipe or terminal that it reads (where a read that would block fails for a
-native program, and the WebAssembly runner must wait). Usage: slow-input.py
-[--blocking] COMMAND [ARG...], the command that starts halving_tally;
---blocking leaves out the non-blocking cases."""
+0 and nothing on the error stream. Each is handed over as a shell hands it,
+then non-blocking, as a Node process leaves the pipe or terminal that it
+reads, where a read that would block fails at once with EAGAIN and the
+reader must wait for input before it reads again. Whether it waits is told
+by what it does, not by how long it takes, which load on the machine
+changes: strace counts the reads of standard input that failed with EAGAIN,
+and a reader that waits makes at most a few for each part of the input,
+while one that spins makes one after another until the next part comes.
+Usage: slow-input.py [--blocking] COMMAND [ARG...], the command that starts
+halving_tally; --blocking leaves out the non-blocking cases."""
 
 import os
 import pty
+import re
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
 PAUSE = 0.4
 PARTS = ["5 10 7 7", " 7", " 7 7"]
+# The reads of standard input that may fail with EAGAIN for each part: the
+# one that finds nothing yet, and one more for a wake-up that found nothing.
+AGAIN_PER_PART = 2
+READ = re.compile(r"^\d+ +(?:read|readv|pread64|preadv|preadv2)\(0,.*= -1 EAGAIN")
 
 
 def run(command, stdin, blocking, feed):
-    """Runs command with stdin, feeds it, and gives its output, error,
-    status, wall and CPU time."""
-    before = os.times()
+    """Runs command with stdin under strace, feeds it, and gives its output,
+    error, status, and the reads of standard input that failed with
+    EAGAIN."""
     os.set_blocking(stdin, blocking)
-    start = time.monotonic()
-    child = subprocess.Popen(command, stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    os.close(stdin)
-    try:
-        feed()
-    except BrokenPipeError:  # it stopped reading
-        pass
-    out, err = child.communicate(timeout=60)
-    wall = time.monotonic() - start
-    after = os.times()
-    cpu = after.children_user - before.children_user + after.children_system - before.children_system
-    return out.decode(), err.decode(), child.returncode, wall, cpu
+    with tempfile.NamedTemporaryFile(prefix="slow-input.", suffix=".strace") as trace:
+        traced = ["strace", "-f", "-qq", "--seccomp-bpf", "-Z", "-o", trace.name,
+                  "-e", "trace=read,readv,pread64,preadv,preadv2", "--", *command]
+        child = subprocess.Popen(traced, stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        os.close(stdin)
+        try:
+            feed()
+        except BrokenPipeError:  # it stopped reading
+            pass
+        out, err = child.communicate(timeout=600)
+        with open(trace.name, encoding="utf-8", errors="replace") as lines:
+            again = sum(1 for line in lines if READ.match(line))
+    return out.decode(), err.decode(), child.returncode, again
 
 
 def through_pipe(command, blocking):
@@ -93,14 +103,16 @@ def main():
     sys.exit(1 if failed else 0)
 
 
-def check(how, out, err, status, wall, cpu):
+def check(how, out, err, status, again):
     if (out, err, status) != ("19", "", 0):
         print(f"from {how}: status {status}, output {out!r}, error {err!r}", file=sys.stderr)
         return False
-    if cpu > wall / 3:
-        print(f"from {how}: spins, {cpu:.2f} s of CPU in {wall:.2f} s", file=sys.stderr)
+    most = AGAIN_PER_PART * len(PARTS)
+    if again > most:
+        print(f"from {how}: spins, {again} reads failed with EAGAIN where a reader that waits "
+              f"makes at most {most}", file=sys.stderr)
         return False
-    print(f"from {how}: 19, status 0, {cpu:.2f} s of CPU in {wall:.2f} s")
+    print(f"from {how}: 19, status 0, {again} reads failed with EAGAIN (at most {most})")
     return True
 
 
