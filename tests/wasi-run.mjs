@@ -42,7 +42,7 @@ Promise.all([import('node:fs'), import('node:wasi')]).then(async ([fs, { WASI }]
         // Node 18 under a limit on address space (ulimit -v).
         if (!(error instanceof RangeError) || !/memory/i.test(error.message))
             throw error;
-        process.stderr.write(`${name}: out of memory\n`);
+        fs.writeSync(2, `${name}: out of memory\n`);
         process.exit(1);
     }
     memory = instance.exports.memory;
