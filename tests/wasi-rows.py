@@ -96,16 +96,17 @@ for program in inputs:
         os.close(writer)
         expect(f'a reader gone, SIGPIPE {"at its default" if default else "ignored"}', program, got, wanted)
 
-    # The rest of a file, for the next reader: natively and under Node,
-    # just after the last character read; under deno and bun, the end.
-    path = os.path.join(scratch, 'rest')
-    with open(path, 'wb') as file:
-        file.write(data + b' rest\n')
-    with open(path, 'rb') as file:
-        got = run(program, stdin=file)
-        rest = file.read()
-    expect('a file, and its rest', program, (got, rest),
-           ((0, answers[program], b''), b'' if kind in ('deno', 'bun') else b' rest\n'))
+    # The rest of a file, for the next reader, just after the last character
+    # read: of a short file, and of one longer than the modules' 64 KiB reads.
+    for rest in [b' rest\n', b' rest\n' + b'z' * 200000]:
+        path = os.path.join(scratch, 'rest')
+        with open(path, 'wb') as file:
+            file.write(data + rest)
+        with open(path, 'rb') as file:
+            got = run(program, stdin=file)
+            left = file.read()
+        expect(f'a file of {len(data + rest)} bytes, and its rest', program, (got, left),
+               ((0, answers[program], b''), rest))
 
     # A non-blocking pipe, written a token at a time.
     reader, writer = os.pipe()

@@ -36,7 +36,7 @@ Promise.all([import('node:fs'), import('node:wasi')]).then(async ([fs, { WASI }]
     let instance;
     try {
         instance = await WebAssembly.instantiate(module, {
-            wasi_snapshot_preview1: { ...imports, fd_read, fd_write },
+            wasi_snapshot_preview1: { ...imports, fd_read, fd_write, fd_seek, fd_tell, proc_exit },
         });
     } catch (error) {
         // Node 18 under a limit on address space (ulimit -v).
@@ -47,7 +47,10 @@ Promise.all([import('node:fs'), import('node:wasi')]).then(async ([fs, { WASI }]
     }
     memory = instance.exports.memory;
     let input = reopened(fs);
-    process.exit(wasi.start(instance));
+    const file = node || input !== 0 ? null : positioned(fs);
+    const status = wasi.start(instance);
+    settle();
+    process.exit(status);
 
     // The standard streams are read and written here, with node:fs, so that
     // every runtime reports a failure as the system does (each one's WASI
@@ -67,7 +70,9 @@ Promise.all([import('node:fs'), import('node:wasi')]).then(async ([fs, { WASI }]
                 continue;
             for (let pause = 1; ; pause = Math.min(2 * pause, 64)) {
                 try {
-                    const got = fs.readSync(input, new Uint8Array(memory.buffer, at, length), 0, length, null);
+                    const got = fs.readSync(input, new Uint8Array(memory.buffer, at, length), 0, length, file ? file.position : null);
+                    if (file)
+                        file.position += got;
                     new DataView(memory.buffer).setUint32(nread, got, true);
                     return 0;
                 } catch (error) {
@@ -81,6 +86,45 @@ Promise.all([import('node:fs'), import('node:wasi')]).then(async ([fs, { WASI }]
         }
         view.setUint32(nread, 0, true);
         return 0;
+    }
+
+    // deno's and bun's WASI seek a description of their own, not the file
+    // given as standard input: under them the runner keeps the file's
+    // position itself, reads at it, and at exit moves the file there by
+    // reading up to it (node:fs has no lseek), for the next reader.
+    function fd_seek(fd, offset, whence, result) {
+        if (fd !== 0 || !file)
+            return imports.fd_seek(fd, offset, whence, result);
+        const base = [0, file.position, fs.fstatSync(0).size][whence];
+        const to = base === undefined ? -1 : base + Number(offset);
+        if (to < 0)
+            return errno.EINVAL;
+        file.position = to;
+        new DataView(memory.buffer).setBigUint64(result, BigInt(to), true);
+        return 0;
+    }
+    function fd_tell(fd, result) {
+        if (fd !== 0 || !file)
+            return imports.fd_tell(fd, result);
+        new DataView(memory.buffer).setBigUint64(result, BigInt(file.position), true);
+        return 0;
+    }
+    function proc_exit(code) {
+        settle();
+        return imports.proc_exit(code);
+    }
+    function settle() {
+        if (!file)
+            return;
+        let left = file.position - file.start;
+        file.start = file.position;
+        const scratch = new Uint8Array(Math.min(Math.max(left, 0), 1 << 20));
+        while (left > 0) {
+            const got = fs.readSync(0, scratch, 0, Math.min(left, scratch.length), null);
+            if (got === 0)
+                break;
+            left -= got;
+        }
     }
 
     function fd_write(fd, iovs, count, nwritten) {
@@ -139,6 +183,19 @@ function reopened(fs) {
         // No /proc, or standard input is closed.
     }
     return 0;
+}
+
+// A file given as standard input, with its position from /proc, where the
+// runner keeps it (see fd_seek).
+function positioned(fs) {
+    try {
+        if (!fs.fstatSync(0).isFile())
+            return null;
+        const found = /^pos:\s+(\d+)$/m.exec(fs.readFileSync('/proc/self/fdinfo/0', 'utf8'));
+        return found ? { start: Number(found[1]), position: Number(found[1]) } : null;
+    } catch {
+        return null;
+    }
 }
 
 // Ends the process by SIGPIPE, which the runtime ignores (Node ignores it
