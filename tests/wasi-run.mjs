@@ -25,9 +25,22 @@ if (node && Number(process.versions.node.split('.')[0]) < least) {
     process.exit(1);
 }
 
+// V8 before Node 24 inlines no call through a table unless told to, and
+// reading each number makes several (the stream's virtual functions):
+// time_budget.wasm takes 2.7 to 2.9 times as long as natively under Node 18
+// to 22 without, 1.7 to 2.1 with. Each Node names the flags differently, and
+// V8 prints a line for one that it does not know.
+const inlining = {
+    18: ['--wasm-speculative-inlining'],
+    20: ['--wasm-inlining', '--wasm-speculative-inlining'],
+    22: ['--experimental-wasm-inlining'],
+};
+
 // Node's warning that WASI is experimental stays off the error stream.
 process.removeAllListeners('warning');
-Promise.all([import('node:fs'), import('node:wasi')]).then(async ([fs, { WASI }]) => {
+Promise.all([import('node:fs'), import('node:wasi'), node ? import('node:v8') : null]).then(async ([fs, { WASI }, v8]) => {
+    for (const flag of (node && inlining[process.versions.node.split('.')[0]]) || [])
+        v8.setFlagsFromString(flag);
     const wasi = new WASI({ version: 'preview1', args, env: process.env, returnOnExit: true });
     const imports = wasi.wasiImport;
     const closed = new Set(options.closed.split(',').filter(fd => fd !== '').map(Number));
