@@ -50,19 +50,6 @@ if(EMSCRIPTEN)
                         -sALLOW_MEMORY_GROWTH=1)
 endif()
 
-# LIBC_DIR, a folder with a C library of the builder's own (its libc.a and
-# start files), relinks the programs with it: its files come before any
-# other, the sysroot's of a cross toolchain included, and what it lacks
-# comes from where it would have without it.
-set(LIBC_DIR "" CACHE PATH "A folder whose C library and start files the programs link first")
-if(LIBC_DIR)
-    get_filename_component(LIBC_DIR "${LIBC_DIR}" ABSOLUTE)
-    if(NOT EXISTS ${LIBC_DIR}/libc.a)
-        message(FATAL_ERROR "LIBC_DIR: no libc.a in ${LIBC_DIR}")
-    endif()
-    set(CMAKE_EXE_LINKER_FLAGS "-B${LIBC_DIR}/ -L${LIBC_DIR} ${CMAKE_EXE_LINKER_FLAGS}")
-endif()
-
 # The protections that Debian builds its own packages with, where the compiler
 # and linker take them. The sanitizer and fuzzing builds turn them off.
 option(ENABLE_HARDENING "Build the programs with stack protection, fortified calls and RELRO" ON)
@@ -124,4 +111,30 @@ endif()
 check_cxx_compiler_flag("-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=" HAVE_FILE_PREFIX_MAP)
 if(HAVE_FILE_PREFIX_MAP)
     add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=")
+endif()
+
+# LIBC_DIR, a folder with a C library of the builder's own (its libc.a and
+# start files), relinks the programs with it: its files come before any
+# other, the sysroot's of a cross toolchain included, and what it lacks
+# comes from where it would have without it. It is set once every check
+# above has run, so that they link as the release's build does: a check
+# that found DIR's libc.a in a dynamic link would fail, and drop its flag.
+# LIBC_VERSION is the version of Debian's C library that the programs link
+# besides: a cross platform's sysroot is made of it (linux-cross.cmake),
+# and the build machine's own must be it.
+set(LIBC_DIR "" CACHE PATH "A folder whose C library and start files the programs link first")
+set(LIBC_VERSION "" CACHE STRING "The version of Debian's libc6-dev that the programs link")
+if(LIBC_VERSION AND NOT LIBC_SYSROOT AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    execute_process(COMMAND dpkg-query -W -f "\${Version}" libc6-dev OUTPUT_VARIABLE have ERROR_QUIET)
+    if(NOT have STREQUAL LIBC_VERSION)
+        message(FATAL_ERROR "LIBC_VERSION: libc6-dev is '${have}' here, not ${LIBC_VERSION}: "
+                            "apt-get install libc6-dev=${LIBC_VERSION} libc6=${LIBC_VERSION}")
+    endif()
+endif()
+if(LIBC_DIR)
+    get_filename_component(LIBC_DIR "${LIBC_DIR}" ABSOLUTE)
+    if(NOT EXISTS ${LIBC_DIR}/libc.a)
+        message(FATAL_ERROR "LIBC_DIR: no libc.a in ${LIBC_DIR}")
+    endif()
+    set(CMAKE_EXE_LINKER_FLAGS "-B${LIBC_DIR}/ -L${LIBC_DIR} ${CMAKE_EXE_LINKER_FLAGS}")
 endif()

@@ -5,13 +5,17 @@
 # Included by the toolchain file of each processor, which may set `triplet`
 # (PROCESSOR-linux-gnu by default), `qemu` (qemu-PROCESSOR by default;
 # empty where the host runs the programs itself) and `libc_arch`, the
-# Debian architecture whose own C library the programs link.
+# Debian architecture whose own C library the programs link, with
+# `libc_suite`, the Debian release to take it from where it is not this
+# machine's, and `libc_linker` ON where the compiler's linker cannot link
+# that release's library: that release's own binutils then links.
 #
 # With `libc_arch`, the C library is not the cross package's
 # (libc6-dev-ARCH-cross, whose Debian source the mirror no longer serves
 # whole) but Debian's libc6-dev of that architecture, which
 # packaging/sysroot.sh downloads and unpacks into build/sysroot/ARCH/root
-# when it is not there yet (packaging/release.sh makes it again each time):
+# when it is not there yet, or is not of LIBC_VERSION where that is set
+# (packaging/release.sh makes it again each time, of the newest version):
 # its headers come before the cross package's, and its start files and
 # archives before the compiler's own search path (-B, -L).
 set(CMAKE_SYSTEM_NAME Linux)
@@ -36,11 +40,25 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 if(DEFINED libc_arch)
     get_filename_component(sysroot ${CMAKE_CURRENT_LIST_DIR}/../build/sysroot/${libc_arch} ABSOLUTE)
-    if(NOT EXISTS ${sysroot}/made-of)
-        execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../packaging/sysroot.sh ${sysroot}
-                                ${libc_arch} RESULT_VARIABLE status)
+    # LIBC_VERSION, where it is set, is the version to link: a relinking
+    # takes the one that the release's notices name.
+    set(made_of "")
+    if(EXISTS ${sysroot}/made-of)
+        file(READ ${sysroot}/made-of made_of)
+    endif()
+    string(FIND "${made_of}" "libc6-dev_${LIBC_VERSION}_" found)
+    set(sysroot_options "")
+    if(DEFINED libc_suite)
+        list(APPEND sysroot_options --suite ${libc_suite})
+    endif()
+    if(libc_linker)
+        list(APPEND sysroot_options --linker ${triplet})
+    endif()
+    if(NOT made_of OR (LIBC_VERSION AND found EQUAL -1))
+        execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../packaging/sysroot.sh ${sysroot_options}
+                                ${sysroot} ${libc_arch} ${LIBC_VERSION} RESULT_VARIABLE status)
         if(NOT status EQUAL 0)
-            message(FATAL_ERROR "no C library of ${libc_arch} in ${sysroot}")
+            message(FATAL_ERROR "no C library of ${libc_arch} ${LIBC_VERSION} in ${sysroot}")
         endif()
     endif()
     set(LIBC_SYSROOT ${sysroot}/root)
@@ -67,6 +85,14 @@ if(DEFINED libc_arch)
     # The linker's sysroot is the one that the library's linker scripts
     # (libc.so) name their files in, for a dynamic link.
     set(libc_link "-B${libc_lib}/ -L${libc_lib} -Wl,--sysroot=${LIBC_SYSROOT}")
+    if(libc_linker)
+        set(libc_link "-B${sysroot}/linker/bin/ ${libc_link}")
+    endif()
+    # The tests of a C library of another release run with its own
+    # loader and libraries, and with the cross package's C++ library.
+    if(DEFINED libc_suite AND qemu)
+        set(CMAKE_CROSSCOMPILING_EMULATOR ${qemu} -L ${LIBC_SYSROOT} -E LD_LIBRARY_PATH=/lib/${multiarch}:/usr/${triplet}/lib)
+    endif()
     string(FIND "${CMAKE_EXE_LINKER_FLAGS_INIT}" "${libc_link}" found)
     if(found EQUAL -1)
         string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " ${libc_link}")

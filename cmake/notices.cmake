@@ -42,7 +42,9 @@ if(notices)
         OUTPUT ${notices_dir}/THIRD-PARTY-NOTICES ${notices_dir}/copyright ${notices_dir}/libraries
                ${notices_dir}/built-using ${notices_dir}/licence
         COMMAND ${CMAKE_COMMAND} -E env NOTICES_OWN_DIR=${LIBC_DIR} NOTICES_PLATFORM=${PLATFORM}
-                NOTICES_TOOLCHAIN=${toolchain_package}
+                NOTICES_TOOLCHAIN=${toolchain_package} "NOTICES_HOMEPAGE=${PROJECT_HOMEPAGE_URL}"
+                "NOTICES_CONTACT=${PROJECT_CONTACT}" NOTICES_DATE=${source_date_epoch}
+                NOTICES_LIBC_VERSION=${LIBC_VERSION}
                 bash ${PROJECT_SOURCE_DIR}/packaging/notices.sh ${notices_dir} ${PROJECT_VERSION}
                 ${PROJECT_SOURCE_DIR}/LICENSE ${sources_dir} ${maps}
         DEPENDS ${PROGRAMS} packaging/notices.sh packaging/lib/spdx.sh packaging/licences.txt

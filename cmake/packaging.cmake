@@ -1,36 +1,6 @@
-# The packages: their time, their architectures and CPack's settings for
+# The packages: their architectures and CPack's settings for
 # .deb and .rpm, and what packaging/release.sh reads of the build.
 # Included by CMakeLists.txt.
-# Packages carry the time of the last commit, so that two builds of it give
-# the same bytes whenever and wherever they run. A source release has no
-# git; it carries that time in packaging/source-date-epoch instead, which
-# git archive fills in. A copy of the sources that is neither, even inside
-# some other git checkout, has no commit time.
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-    set(source_date_epoch $ENV{SOURCE_DATE_EPOCH})
-else()
-    file(READ packaging/source-date-epoch source_date_epoch)
-    string(STRIP "${source_date_epoch}" source_date_epoch)
-    if(NOT source_date_epoch MATCHES "^[0-9]+$")
-        set(source_date_epoch "")
-        find_package(Git QUIET)
-        if(Git_FOUND)
-            execute_process(
-                COMMAND ${GIT_EXECUTABLE} rev-parse --show-prefix
-                WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                RESULT_VARIABLE git_status
-                OUTPUT_VARIABLE git_prefix
-                OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-            if(git_status EQUAL 0 AND git_prefix STREQUAL "")
-                execute_process(
-                    COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
-                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                    OUTPUT_VARIABLE source_date_epoch
-                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-            endif()
-        endif()
-    endif()
-endif()
 # What packaging/release.sh takes from the configured project.
 # How the programs link: static-pie, static or dynamic.
 set(link dynamic)
@@ -67,7 +37,11 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_options.cmake)
 
 set(CPACK_PACKAGE_NAME tally-tools)
 set(CPACK_PACKAGE_VENDOR "tally tools developers")
-set(CPACK_PACKAGE_CONTACT "tally tools developers <maintainers@tally-tools.invalid>")
+set(CPACK_RPM_PACKAGE_VENDOR "${CPACK_PACKAGE_VENDOR}")
+set(CPACK_PACKAGE_CONTACT "${PROJECT_CONTACT}")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
+set(CPACK_RPM_PACKAGE_URL "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
     "halving_tally sums a cost that halves each time an item key comes up

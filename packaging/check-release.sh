@@ -6,7 +6,9 @@
 # notices of what the programs contain, which name the same source
 # packages and versions as the Debian package's Built-Using and the source
 # packages in the folder, each binary package with its own source, and
-# every file of each source package is in the folder; Linux programs are static and need nothing beyond
+# every file of each source package is in the folder, and hold the written
+# offer of that source, which names the project's home page and each file
+# with its SHA-256; Linux programs are static and need nothing beyond
 # the oldest supported systems; a package holds the very programs of its
 # platform's archive and passes its distribution's linter; Windows programs
 # are console programs with 256 MiB of stack and their version in their
@@ -40,6 +42,9 @@ die() {
 # shellcheck source=packaging/lib/spdx.sh
 . packaging/lib/spdx.sh
 table=$(platforms name deb rpm archive setup) || exit 1
+# shellcheck source=packaging/lib/version.sh
+. packaging/lib/version.sh
+homepage=$(project_homepage) || exit 1
 # What a Linux program may need of the system: at most what every supported
 # release of every distribution has, glibc 2.28 and GCC 8's libraries.
 check_baseline() {
@@ -129,7 +134,26 @@ check_notices() {
         dsc=$(dsc_name "$source" "$version")
         [[ -f $dist/$dsc ]] || die "$artefact: its notices name $dsc, which the release does not hold"
         grep -q "Relinking:" "$file" || die "$artefact: the notices do not say how to relink"
+        check_offer "$artefact" "$file" "$dsc"
     done < <(notice_sources "$file")
+}
+
+# The written offer of the LGPL libraries' source: it names the home page
+# where the release is published, and every file of each source package
+# with the SHA-256 that the release's own has (the .dsc's, for its files).
+check_offer() {
+    local artefact=$1 file=$2 dsc=$3 text listed
+    text=$(tr -d '\r' <"$file" | sed -E 's/^ +//')
+    grep -q '^Written offer: ' <<<"$text" || die "$artefact: its notices hold no written offer of the source"
+    grep -qF "at $homepage, where" <<<"${text//$'\n'/ }" ||
+        die "$artefact: its written offer does not name the home page $homepage"
+    grep -q 'For three years from' <<<"$text" || die "$artefact: its written offer is valid for no three years"
+    # The .dsc's files by the SHA-256 that it gives them, which
+    # check_sources holds the release's files to.
+    while read -r listed sum; do
+        grep -qxF "$sum  $listed" <<<"$text" ||
+            die "$artefact: its written offer does not name $listed with its SHA-256"
+    done < <(echo "$dsc $(sha256sum <"$dist/$dsc" | cut -d' ' -f1)"; dsc_files "$dist/$dsc" | cut -d' ' -f1,3)
 }
 
 # The licences that notices give what is linked, one a line: from their
@@ -182,9 +206,11 @@ same_programs() {
 # copyright file with the notices, whose sources Built-Using names.
 check_deb() {
     local platform=$1 arch=$2 archive=$3 file=$4 base info files field path program built_using named licence
+    local foreign
     base=$(basename "$file")
     info=$(dpkg-deb -I "$file")
-    for field in 'Package: tally-tools' "Version: $version" "Architecture: $arch" 'Section: utils'; do
+    for field in 'Package: tally-tools' "Version: $version" "Architecture: $arch" 'Section: utils' \
+        "Homepage: $homepage"; do
         grep -qF " $field" <<<"$info" || die "$base: no '$field'"
     done
     ! grep -qE '^ (Pre-)?Depends:' <<<"$info" || die "$base: has dependencies"
@@ -210,6 +236,12 @@ check_deb() {
     ! grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$path" ||
         die "$base: its copyright file holds a licence text that /usr/share/common-licenses/ has"
     check_notices "$base" "$path" "$platform"
+    # The sources it names are those a Linux build compiles, not the trees
+    # of other systems that Debian's patches add.
+    foreign=$(awk '/^Files:/ { on = 1; sub(/^Files:/, "") } on && /^[^ ]/ && !/^Files:/ { on = 0 }
+        on { for (i = 1; i <= NF; i++) print $i }' "$path" |
+        grep -m1 -E '^(fbtl|sysdeps/(mach|hurd|htl)|sysdeps/unix/bsd)/') || true
+    [[ -z $foreign ]] || die "$base: its copyright file names $foreign, which Linux does not build"
     # Debian's parser of the format, strictly; its header's licence names
     # every licence of the notices.
     licence=$(/usr/bin/python3 -c '
@@ -231,8 +263,8 @@ with open(sys.argv[1], encoding="utf-8") as f:
 # notices, none of the system's folders; a licence of everything in the
 # programs; the project's changelog; not relocatable; rpmlint's checks;
 # nothing required but rpm features that RHEL 8's rpm 4.14 has; the
-# programs of the platform's archive. It cannot be signed nor name a home
-# page, since the project has neither a key nor a public home.
+# programs of the platform's archive; the project's home page as its URL.
+# It cannot be signed, since the project has no key.
 check_rpm() {
     local platform=$1 archive=$2 file=$3 base expected allowed program report need path
     base=$(basename "$file")
@@ -252,6 +284,8 @@ check_rpm() {
     check_tag "$base" "$(rpm -qp --qf '%{LICENSE}' "$file" | terms)" \
         "$(notice_terms "$work/$name-$version-${archive%%.*}/share/doc/$name/THIRD-PARTY-NOTICES")"
     rpm -qp --changelog "$file" | grep -q "^\* .* - $version-" || die "$base: no changelog entry of $version"
+    [[ $(rpm -qp --qf '%{URL}' "$file") == "$homepage" ]] || die "$base: its URL is not $homepage"
+    [[ $(rpm -qp --qf '%{PACKAGER}' "$file") != *.invalid\>* ]] || die "$base: its packager is an .invalid address"
     # A release made from the source release has no source tarball, and
     # so no source RPM.
     [[ ! -f $dist/$name-$version.tar.gz || -f $dist/$(rpm -qp --qf '%{SOURCERPM}' "$file") ]] ||
@@ -261,7 +295,7 @@ check_rpm() {
     # programs, where the platform's C library cannot link static PIE, are
     # not position-independent, and cannot be.
     report=$(rpmlint -c packaging/rpmlint.toml "$file" 2>&1 || true)
-    allowed="E: no-signature|W: no-url-tag"
+    allowed="E: no-signature"
     [[ ! -f build/dist-$platform/release-info ||
         $(sed -n 's/^link=//p' "build/dist-$platform/release-info") != static ]] ||
         allowed+='|W: position-independent-executable-suggested /usr/bin/[a-z_]+'
@@ -330,7 +364,7 @@ check_msi() {
 # as HTML, the browser WASI host with its licences, the licence and the
 # notices, and a service worker that keeps each file offline.
 check_web() {
-    local file=$1 base dir path program listed
+    local file=$1 base dir path program listed shim
     base=$(basename "$file")
     unzip -q "$file" -d "$work/web"
     dir=$work/web/$name-$version-web
@@ -339,6 +373,10 @@ check_web() {
         [[ -f $dir/$path ]] || die "$base: no $path"
     done
     check_notices "$base" "$dir/THIRD-PARTY-NOTICES" wasm32-wasi
+    shim=$(awk '/"node_modules\/@bjorn3\/browser_wasi_shim": \{/ { on = 1 }
+        on && /"version":/ { gsub(/[",]/, ""); print $2; exit }' package-lock.json)
+    grep -qx "==== @bjorn3/browser_wasi_shim $shim" "$dir/THIRD-PARTY-NOTICES" ||
+        die "$base: its notices do not name @bjorn3/browser_wasi_shim $shim, which it holds"
     for program in "${programs[@]}"; do
         cmp -s "$dir/$program.wasm" "$work/$name-$version-wasm32-wasi/bin/$program.wasm" ||
             die "$base: its $program.wasm is not the module of the WebAssembly archive"
@@ -405,6 +443,8 @@ for file in "$dist"/*.src.rpm; do
     [[ -f $file ]] || continue
     [[ $(rpm -qp --qf '%{SOURCERPM} %{NAME} %{VERSION}' "$file") == "(none) $name $version" ]] ||
         die "$(basename "$file"): not the source RPM of $name $version"
+    [[ $(rpm -qp --qf '%{URL}' "$file") == "$homepage" ]] || die "$(basename "$file"): its URL is not $homepage"
+    [[ $(rpm -qp --qf '%{PACKAGER}' "$file") != '(none)' ]] || die "$(basename "$file"): names no packager"
     check_tag "$(basename "$file")" "$(rpm -qp --qf '%{LICENSE}' "$file" | terms)" \
         "$(notice_terms "$work/$name-$version-linux-x86_64/share/doc/$name/THIRD-PARTY-NOTICES")"
 done

@@ -26,8 +26,13 @@
 # where the notices name it as such. With SOURCES, a folder that holds the
 # Debian source packages of the LGPL libraries (packaging/sources.sh), the
 # notices list their files. NOTICES_PLATFORM and NOTICES_TOOLCHAIN name
-# the platform and its compiler's package, for the relinking recipe.
+# the platform and its compiler's package, for the relinking recipe;
+# NOTICES_HOMEPAGE, NOTICES_CONTACT and NOTICES_DATE (seconds since the
+# epoch) the project's home page, its contact and the release's date, for
+# the written offer of the LGPL libraries' source; NOTICES_LIBC_VERSION
+# the C library's version where the build was given one (LIBC_VERSION).
 # Usage: [NOTICES_OWN_DIR=DIR] [NOTICES_PLATFORM=NAME NOTICES_TOOLCHAIN=PACKAGE]
+#        [NOTICES_HOMEPAGE=URL NOTICES_CONTACT=WHO NOTICES_DATE=TIME NOTICES_LIBC_VERSION=V]
 #        packaging/notices.sh OUT VERSION LICENSE SOURCES|- MAP...
 set -euo pipefail
 (($# >= 5)) || { echo 'usage: packaging/notices.sh OUT VERSION LICENSE SOURCES|- MAP...' >&2 && exit 2; }
@@ -118,6 +123,17 @@ sysroot_deb() {
         "$root/contents"
 }
 
+# A file's path as its package installs it: a sysroot's without the
+# sysroot, so that the notices name no folder of the build machine.
+shown() {
+    local root
+    if root=$(sysroot_of "$1"); then
+        printf '/%s\n' "${1#"$root/root/"}"
+    else
+        printf '%s\n' "$1"
+    fi
+}
+
 # The licence of what a library gave the link, from the licences of its
 # members in packaging/member-licences.txt, under the name that
 # packaging/licences.txt gives the library's source package; a member that
@@ -156,6 +172,7 @@ lgpl='LGPL-[0-9.]+-(only|or-later)( AND| OR|\)|$)'
 
 : >"$out/libraries.new"
 : >"$out/copyrights"
+libc_package='' libc_arch='' libc_folder='' libc_suite=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
 for archive in "${archives[@]}"; do
     if deb=$(sysroot_deb "$archive"); then
         package=$(dpkg-deb -f "$deb" Package)
@@ -172,9 +189,21 @@ for archive in "${archives[@]}"; do
             continue
         fi
         [[ -n $package ]] || die "$archive: no package holds it"
+        deb=
         package=${package%%:*}
         source=$(dpkg-query -W -f '${source:Package}' "$package")
         source_version=$(dpkg-query -W -f '${source:Version}' "$package")
+    fi
+    # The C library's package, architecture and folder, for the recipe.
+    if [[ ${archive##*/} == libc.a ]]; then
+        libc_package=$package
+        if [[ -n $deb ]]; then
+            libc_arch=$(dpkg-deb -f "$deb" Architecture)
+        else
+            libc_arch=$(dpkg-query -W -f '${Architecture}' "$package")
+        fi
+        libc_folder=$(shown "$(dirname "$archive")")
+        root=$(sysroot_of "$archive") && [[ -f $root/suite ]] && libc_suite=$(cat "$root/suite")
     fi
     licence=$(licence_of "$source" "$archive")
     [[ -n $licence ]] || die "$archive: the licence of $source is not in packaging/licences.txt"
@@ -197,31 +226,114 @@ awk -F'\t' '{ print $1 " (= " $2 ")" }' <<<"$sources_used" | paste -sd, - | sed 
     sed 's/\t/ AND /g' >"$out/licence"
 packages=$(awk -F'\t' '$2 != "-" { print $2 }' "$out/libraries" | sort -u)
 
-# What the notices say of the corresponding source of each LGPL library:
-# every file of its source package, which the release holds.
-corresponding_source() {
-    local name version dsc file
+# The source packages of the LGPL libraries, one "NAME VERSION" a line.
+lgpl_sources() {
     while IFS=$'\t' read -r name version licence; do
-        [[ $licence =~ $lgpl ]] || continue
+        [[ $licence =~ $lgpl ]] && echo "$name $version"
+    done <<<"$sources_used"
+    return 0
+}
+# Each file of the LGPL libraries' source packages, with its SHA-256, as
+# sha256sum lists them; until the release has fetched them, each .dsc
+# alone.
+corresponding_source() {
+    local name version dsc file sum
+    while read -r name version; do
         dsc=$(dsc_name "$name" "$version")
-        # Until the release has fetched them, the folder may lack them.
         if [[ $sources == - || ! -f $sources/$dsc ]]; then
-            echo "  $name $version: Debian's source package $dsc and the files"
-            echo "  it lists; a release of tally-tools holds them beside its packages."
+            echo "  $name $version: Debian's source package $dsc and the files it lists"
             continue
         fi
-        echo "  $name $version: Debian's source package $dsc and the files it lists:"
-        while read -r file _; do
+        printf '  %s  %s\n' "$(sha256sum <"$sources/$dsc" | cut -d' ' -f1)" "$dsc"
+        while read -r file _ sum; do
             [[ -f $sources/$file ]] || die "$dsc: no $file in $sources"
-            echo "    $file"
+            printf '  %s  %s\n' "$sum" "$file"
         done < <(dsc_files "$sources/$dsc")
-    done <<<"$sources_used"
-    awk -F'\t' '$2 == "-" { print "  " $1 ": the builder'"'"'s own library, whose source the builder gives." }' \
-        "$out/libraries"
+    done < <(lgpl_sources)
+}
+
+# How to link the programs again with a changed C library, and the written
+# offer of the source that the LGPL asks for.
+relinking() {
+    local platform=${NOTICES_PLATFORM:-PLATFORM} toolchain=${NOTICES_TOOLCHAIN:-g++}
+    local homepage=${NOTICES_HOMEPAGE:-"the project's home page"} contact=${NOTICES_CONTACT:-the project}
+    local name libc_version starts until date
+    read -r name libc_version < <(awk -F'\t' '$1 == "libc.a" { print $3, $4 }' "$out/libraries")
+    starts=$(awk -F'\t' -v n="$name" -v v="$libc_version" '$3 == n && $4 == v && $1 ~ /\.o$/ { print $1 }' \
+        "$out/libraries" | sort | awk '{ w[NR] = $0 } END { for (i = 1; i <= NR; i++) printf "%s%s", w[i], i == NR ? "" : i == NR - 1 ? " and " : ", " }')
+    local newest=''
+    # A build of the newest C library says so; one of LIBC_VERSION does not.
+    [[ -n ${NOTICES_LIBC_VERSION-} ]] ||
+        newest=$'\n'"   (the newest that Debian's $libc_suite and $libc_suite-security served"$'\n'"   for $libc_arch when they were built)"
+    date=$(date -u -d "@${NOTICES_DATE:-0}" +%F)
+    until=$(date -u -d "$date +3 years" +%F)
+    cat <<EOF
+
+Relinking: the source release tally-tools-$version.tar.gz is the complete
+source of these programs. To link them again with a changed GNU C Library:
+
+1. Take Debian's package $libc_package of $name $libc_version for the
+   architecture $libc_arch, the one these programs link$newest,
+   of Debian's $libc_suite: on a machine whose apt reads $libc_suite and
+   $libc_suite-security, apt-get download $libc_package:$libc_arch=$libc_version
+   (after dpkg --add-architecture $libc_arch and apt-get update where
+   $libc_arch is not the machine's own), or from snapshot.debian.org,
+   which keeps every version. Or build it from the source package
+   below: dpkg-source -x $(dsc_name "$name" "$libc_version"), change the
+   source, and in the folder that it makes, with the build dependencies
+   that it names, dpkg-buildpackage -b -uc -us -a $libc_arch.
+2. Unpack it, dpkg-deb -x ${libc_package}_${libc_version#*:}_$libc_arch.deb root,
+   and put the libc.a and the start files that these programs link from
+   it, $starts, from root$libc_folder/,
+   into one folder, DIR, with each member of libc.a that you change.
+3. In the unpacked source release, on Debian 12 with the packages that
+   its README names and the compiler package $toolchain, build:
+
+  cmake --preset dist -B build/relink -DPLATFORM=$platform -DLIBC_DIR=DIR -DLIBC_VERSION=$libc_version
+  cmake --build build/relink
+
+The link takes the start files and archives of DIR before any other, and
+whatever DIR lacks from $name $libc_version, which the configure step
+takes from Debian's mirror (it stops, saying so, where the mirror no
+longer serves that version); the programs are then in build/relink, with
+the protections of these, and its notices name the library of DIR as the
+builder's own. This is the relinking that section 6a of the GNU Lesser
+General Public License, version 2.1, allows a user.
+
+Written offer: the corresponding source of each library above under the
+GNU Lesser General Public License, and the source release
+tally-tools-$version.tar.gz, are published with these programs in the
+release of tally-tools $version at $homepage, where
+these files sit beside them (SHA-256 and name):
+$(corresponding_source)
+For three years from the last day that the tally tools developers
+distribute these programs, and at least until $until (three years from
+$date, the date of this release), they will give anyone who has these
+programs the same files, on a medium customarily used for software
+interchange, for no more than the cost of doing so. Ask
+$contact.
+EOF
+}
+
+# Programs linked with a C library of the builder's own: the library is
+# theirs, and no release of the project holds its source.
+builders_own() {
+    local name version
+    cat <<EOF
+
+These programs were linked by their builder with a C library of the
+builder's own, in place of the one that the programs of a tally-tools
+release link; whatever its folder lacked came from the libraries named
+above with their packages. The source of the builder's own library is
+the builder's to give: no release of tally-tools holds it.
+EOF
+    lgpl_sources | while read -r name version; do
+        echo "The corresponding source of $name $version is Debian's source package"
+        echo "$(dsc_name "$name" "$version")."
+    done
 }
 
 summary() {
-    local platform=${NOTICES_PLATFORM:-PLATFORM} toolchain=${NOTICES_TOOLCHAIN:-g++}
     cat <<EOF
 The programs of tally-tools $version (halving_tally, time_budget and
 square_sum) are linked statically: besides their own code, which is under
@@ -240,29 +352,11 @@ EOF
         fi
     done <"$out/libraries"
     # A library of the builder's own stands for the C library it replaces.
-    grep -qE "$lgpl" <<<"$sources_used" || grep -q $'^[^\t]*\t-\t' "$out/libraries" || return 0
-    cat <<EOF
-
-Relinking: the source release tally-tools-$version.tar.gz, published with
-these programs, is their complete source. To link them again with a
-changed GNU C Library, put its libc.a and its start files (crt1.o,
-rcrt1.o, crti.o and crtn.o) into one folder, DIR, and build the source
-release, on a Debian machine with the packages its README names and the
-compiler package $toolchain, as:
-
-  cmake --preset dist -B build/relink -DPLATFORM=$platform -DLIBC_DIR=DIR
-  cmake --build build/relink
-
-The link takes the start files and archives of DIR before any other, and
-whatever DIR lacks from the C library named above; the programs are then
-in build/relink, and its notices name the library of DIR as the builder's
-own. This is the relinking that section 6a of the GNU Lesser General
-Public License, version 2.1, allows a user.
-
-The corresponding source of each library under the GNU Lesser General
-Public License is in the same release, beside the packages:
-EOF
-    corresponding_source
+    if grep -q $'^[^\t]*\t-\t' "$out/libraries"; then
+        builders_own
+    elif [[ -n $(lgpl_sources) ]]; then
+        relinking
+    fi
 }
 
 # Lines of a file and a name for it: each file once, headed by its names,
@@ -284,17 +378,6 @@ once() {
             echo
             cat "$file"
         done
-}
-
-# A file's path as its package installs it: a sysroot's without the
-# sysroot, so that the notices name no folder of the build machine.
-shown() {
-    local root
-    if root=$(sysroot_of "$1"); then
-        printf '/%s\n' "${1#"$root/root/"}"
-    else
-        printf '%s\n' "$1"
-    fi
 }
 
 copyright_file() {
@@ -368,9 +451,13 @@ done)
 {
     echo 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'
     echo 'Upstream-Name: tally-tools'
-    echo 'Upstream-Contact: tally tools developers <maintainers@tally-tools.invalid>'
-    echo "Source: tally-tools-$version.tar.gz, the source release published with this"
-    echo ' package, which also holds the corresponding source of the libraries below.'
+    echo "Upstream-Contact: ${NOTICES_CONTACT:-tally tools developers}"
+    echo "Source: ${NOTICES_HOMEPAGE:-tally-tools-$version.tar.gz}"
+    echo " The source release tally-tools-$version.tar.gz, published there with this"
+    echo ' package, holds the source of tally-tools only. The corresponding source'
+    echo " of the libraries below is Debian's source packages that the Comment"
+    echo ' names, which the release holds beside the package and which the written'
+    echo ' offer there covers.'
     echo "License: $(dep5 <"$out/licence")"
     echo 'Comment:'
     summary | field_text

@@ -29,7 +29,9 @@
 # builder's own (LIBC_DIR) is refused, since the release cannot ship its
 # source.
 # A refused release (uncommitted changes, a signing key gpg does not have, a
-# table that does not read) changes nothing.
+# table that does not read) changes nothing. Where CMakeLists.txt's home
+# page and contact, which the notices' written offer names, are still
+# placeholders, it says so.
 # Usage: [RELEASE_SIGNING_KEY=KEY] packaging/release.sh [--assemble]
 #        packaging/release.sh --platform NAME | --source
 set -euo pipefail
@@ -100,6 +102,12 @@ if [[ $mode == platform ]]; then
     ((${#platforms[@]} == 1)) || die "$2: no platform that platforms.txt gives an archive"
 fi
 version=$(project_version) || exit 1
+# The address that the notices' written offer and the packages name.
+homepage=$(project_homepage) && contact=$(project_contact) || exit 1
+if project_placeholder; then
+    echo "release: CMakeLists.txt's HOMEPAGE_URL $homepage and PROJECT_CONTACT $contact" \
+        'hold a placeholder, which the written offer and the packages name: set them before publishing'
+fi
 
 stage=$PWD/build/dist-stage
 dist=$PWD/build/dist
@@ -112,12 +120,8 @@ assemble) rm -rf "$stage/out" "$dist" ;;
 esac
 mkdir -p "$stage" "$parts"
 # Each sysroot of a cross platform's C library is made again, of the
-# version that the mirror's main suite has today.
+# newest version that the mirror's security and main suites have today.
 [[ $mode == source || $mode == assemble ]] || rm -f build/sysroot/*/made-of
-
-# Each sysroot of a cross platform's C library is made again, of the
-# version that the mirror's main suite has today.
-rm -f build/sysroot/*/made-of
 # Every platform is configured before anything is built, so that a missing
 # toolchain stops the release before it has made anything.
 [[ $mode == source || $mode == assemble ]] || for line in "${platforms[@]}"; do
@@ -166,6 +170,34 @@ part_end() {
     mv "$parts/$1.new" "$parts/$1"
 }
 
+# The notice of the browser WASI host, from its package.json and
+# package-lock.json: its version, licence and where its source is.
+shim_notice() {
+    local shim=$1 version licence repository resolved integrity
+    read -r version repository licence < <(node -e '
+        const p = require(process.argv[1]);
+        const from = (p.repository && p.repository.url) || p.homepage;
+        console.log(p.version, String(from).replace(/^git\+/, ""), p.license);' "$shim/package.json") ||
+        die "$shim/package.json: cannot read it"
+    read -r resolved integrity < <(node -e '
+        const p = require(process.argv[1]).packages["node_modules/@bjorn3/browser_wasi_shim"];
+        const tarball = "https://registry.npmjs.org/@bjorn3/browser_wasi_shim/-/browser_wasi_shim-";
+        console.log(p.resolved || tarball + p.version + ".tgz", p.integrity);' "$PWD/package-lock.json") ||
+        die 'package-lock.json: no @bjorn3/browser_wasi_shim'
+    cat <<EOF
+
+==== @bjorn3/browser_wasi_shim $version
+
+The web page holds, in browser_wasi_shim/, the JavaScript of the npm
+package @bjorn3/browser_wasi_shim $version as the package ships it,
+under $licence; the licences' texts are beside it, in
+browser_wasi_shim/LICENSE-MIT and browser_wasi_shim/LICENSE-APACHE. Its
+source is the npm package,
+  $resolved
+  ($integrity),
+built from its project's repository, $repository.
+EOF
+}
 web_page() {
     local modules=$1 out=$2 npm_cache=$PWD/build/npm-cache
     rm -rf "$stage/npm" "${stage:?}/$name-$version-web"
@@ -176,9 +208,13 @@ web_page() {
             --no-update-notifier --cache "$npm_cache" "$@") >>"$stage/npm.log" 2>&1
     }
     npm_ci --offline || npm_ci || die "the browser WASI host: npm ci failed ($stage/npm.log)"
-    SHIM=$stage/npm/node_modules/@bjorn3/browser_wasi_shim web/page.sh "$stage/$name-$version-web" \
-        build/dist-wasm32-wasi "$modules" >"$stage/web.log" 2>&1 ||
-        die "the web page failed ($stage/web.log)"
+    # The page's notices are the modules' with the browser WASI host's,
+    # which the page holds beside them.
+    local shim=$stage/npm/node_modules/@bjorn3/browser_wasi_shim prefix=$stage/web-prefix
+    rm -rf "$prefix" && cp -a "$modules" "$prefix"
+    shim_notice "$shim" >>"$prefix/share/doc/$name/THIRD-PARTY-NOTICES"
+    SHIM=$shim web/page.sh "$stage/$name-$version-web" build/dist-wasm32-wasi "$prefix" \
+        >"$stage/web.log" 2>&1 || die "the web page failed ($stage/web.log)"
     pack "$name-$version-web" web.zip "$out"
 }
 source_part() {
