@@ -29,16 +29,13 @@ TEST(EveryProgram, IgnoresArguments)
         expect_answers(s.program, s.cases, {.args = {"--help", "-n", "3", "0 0"}});
 }
 
-// Under Node, a WASI host reopens a closed standard stream on /dev/null and
-// reports reading a directory with an error of its own, so these cases show
-// the host, not the module.
-constexpr char const* node_streams =
-    "Node's WASI hides a closed stream and a directory's read error";
+// A WASI runtime such as Node opens a closed standard stream on /dev/null at
+// start; the runner learns of it from the program's command, which the suite
+// does not start (tests/wasi-rows.py runs these cases through it).
+constexpr char const* node_streams = "the runner started alone cannot see a closed stream";
 
 TEST(EveryProgram, UnreadableInputFails)
 {
-    if (tested::wasi)
-        GTEST_SKIP() << node_streams;
     for (auto const& program : tested::all) {
         SCOPED_TRACE(program.name);
         auto const r = run(program, {.in = from::Path{"/"}});
