@@ -2,7 +2,8 @@
 # Times each program against its floor (a program that only reads the same
 # numbers the same way) on generated inputs, and prints a Markdown table of
 # median wall times, the median of the ratios to the floor round by round
-# and peak resident memory, which it also writes, dated and with the
+# (for the native programs also to the floor read through their own
+# std::cin and to a plain read-and-parse loop) and peak resident memory, which it also writes, dated and with the
 # machine, to bench/RESULTS.md. It only measures. Usage: bench/bench.sh
 # [ROUNDS [PATTERN...]]: with patterns, only the rows whose workload or
 # programs contain one of them are timed, and only those rows of
@@ -29,15 +30,20 @@ for program in halving_tally time_budget; do
     chmod +x "$bin/$program.wasm"
 done
 
-# workload, floor, then the programs timed against it
+# workload, floor, then the programs timed against it. A floor written
+# FLOOR:BUFFERED:PLAIN also times each program against BUFFERED, the floor
+# read through the programs' own std::cin, and PLAIN, a loop that reads the
+# numbers with read(2) and parses them by hand, which are timed too.
+tally=tally_floor:tally_floor_buffered:plain_read
+budget=budget_floor:budget_floor_buffered:plain_read
 runs=(
-    "random-1e6 tally_floor halving_tally map_tally"
-    "sequential-1e6 tally_floor halving_tally map_tally"
-    "multiples-1e6 tally_floor halving_tally map_tally"
-    "few-1e7 tally_floor halving_tally map_tally"
-    "random-1e7 tally_floor halving_tally map_tally tally_floor_unsync"
-    "random-1e8 tally_floor halving_tally"
-    "durations-1e7 budget_floor time_budget"
+    "random-1e6 $tally halving_tally map_tally"
+    "sequential-1e6 $tally halving_tally map_tally"
+    "multiples-1e6 $tally halving_tally map_tally"
+    "few-1e7 $tally halving_tally map_tally"
+    "random-1e7 $tally halving_tally map_tally tally_floor_unsync"
+    "random-1e8 $tally halving_tally"
+    "durations-1e7 $budget time_budget"
     "random-1e6 halving_tally halving_tally.wasm"
     "random-1e7 halving_tally halving_tally.wasm"
     "durations-1e7 time_budget time_budget.wasm"
@@ -63,14 +69,17 @@ fi
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 table() {
-    echo "| workload | program | median s | floor s | ratio | peak MB |"
-    echo "|---|---|---|---|---|---|"
+    echo "| workload | program | median s | floor s | ratio | to buffered floor | to plain loop | peak MB |"
+    echo "|---|---|---|---|---|---|---|---|"
     for run in "${runs[@]}"; do
-        read -r workload floor programs <<<"$run"
-        read -ra contenders <<<"$floor $programs"
+        read -r workload floors programs <<<"$run"
+        IFS=: read -r floor buffered plain <<<"$floors"
+        read -ra others <<<"${buffered:-} ${plain:-}"
+        read -ra contenders <<<"$floor ${others[*]} $programs"
+        programs="${others[*]} $programs"
         input=$data/$workload.txt
         [[ -s $input ]] || "$bin/gen" "$workload" >"$input"
-        declare -A times=() ratios=() rss=()
+        declare -A times=() ratios=() to_buffered=() to_plain=() rss=()
         for c in "${contenders[@]}"; do "$bin/measure" "$input" "$bin/$c" >/dev/null; done
         for ((r = 0; r < rounds; r++)); do
             # Alternate the order, so that running first or last favours no one.
@@ -87,19 +96,28 @@ table() {
             done
             # Each ratio is to the floor of the same round, so that the
             # machine's drift from round to round cancels out.
+            ratio() { awk -v t="$1" -v f="$2" 'BEGIN { print t / f }'; }
             for c in $programs; do
-                ratios[$c]+="$(awk -v t="${round[$c]}" -v f="${round[$floor]}" 'BEGIN { print t / f }') "
+                ratios[$c]+="$(ratio "${round[$c]}" "${round[$floor]}") "
+                [[ -z ${buffered:-} ]] || to_buffered[$c]+="$(ratio "${round[$c]}" "${round[$buffered]}") "
+                [[ -z ${plain:-} ]] || to_plain[$c]+="$(ratio "${round[$c]}" "${round[$plain]}") "
             done
             unset round
         done
-        f=$(tr ' ' '\n' <<<"${times[$floor]}" | grep . | median)
+        of() { tr ' ' '\n' <<<"$1" | grep . | median; }
+        f=$(of "${times[$floor]}")
         for c in $programs; do
-            t=$(tr ' ' '\n' <<<"${times[$c]}" | grep . | median)
-            q=$(tr ' ' '\n' <<<"${ratios[$c]}" | grep . | median)
-            awk -v w="$workload" -v n="$c" -v t="$t" -v f="$f" -v q="$q" -v m="${rss[$c]}" \
-                'BEGIN { printf "| %s | %s | %.3f | %.3f | %.2f | %.1f |\n", w, n, t, f, q, m / 1024 }'
+            t=$(of "${times[$c]}")
+            q=$(of "${ratios[$c]}")
+            b=-
+            p=-
+            [[ -z ${to_buffered[$c]:-} ]] || b=$(of "${to_buffered[$c]}")
+            [[ -z ${to_plain[$c]:-} ]] || p=$(of "${to_plain[$c]}")
+            awk -v w="$workload" -v n="$c" -v t="$t" -v f="$f" -v q="$q" -v b="$b" -v p="$p" -v m="${rss[$c]}" \
+                'function r(x) { return x == "-" ? x : sprintf("%.2f", x) }
+                BEGIN { printf "| %s | %s | %.3f | %.3f | %.2f | %s | %s | %.1f |\n", w, n, t, f, q, r(b), r(p), m / 1024 }'
         done
-        unset times ratios rss
+        unset times ratios to_buffered to_plain rss
     done
 }
 
@@ -127,7 +145,7 @@ fi
     echo
     echo "Written by \`bench/bench.sh $rounds\` on $(date -u +%F), on $(nproc) cores," \
         "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), with" \
-        "$(c++ --version | head -1); HACKING.md says what the rows mean."
+        "$(c++ --version | head -1); docs/bench-fuzz.md says what the rows mean."
     echo
     table
 } | tee "$results.new"

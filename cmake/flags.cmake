@@ -37,18 +37,48 @@ endif()
 
 # A WebAssembly module has no stack size of the linker's: its stack lives in
 # its linear memory. It catches a failed allocation as native programs do,
-# and grows its memory up to WASM_MAXIMUM_MEMORY. Its std::cin reads as
-# cmake/wasi-stdin.cpp says, and it is optimised at link time together with
-# the parts of libc++ that read numbers.
+# and grows its memory up to WASM_MAXIMUM_MEMORY. It is optimised at link
+# time together with the parts of libc++ that read numbers.
 if(EMSCRIPTEN)
     set(WASM_MAXIMUM_MEMORY 4GB CACHE STRING "The most memory that a module may grow to")
     enable_language(C)
-    target_sources(program_executable INTERFACE ${PROJECT_SOURCE_DIR}/cmake/wasi-support.c
-                                                ${PROJECT_SOURCE_DIR}/cmake/wasi-stdin.cpp)
+    target_sources(program_executable INTERFACE ${PROJECT_SOURCE_DIR}/cmake/wasi-support.c)
     target_compile_options(program_executable INTERFACE -fwasm-exceptions -flto)
     target_link_options(program_executable INTERFACE -fwasm-exceptions -flto -sSTANDALONE_WASM
                         -sALLOW_MEMORY_GROWTH=1)
 endif()
+
+# The programs' std::cin reads as cmake/stdin-buffer.cpp says where the C
+# library is one whose stdio buffer it can read in place: glibc (its FILE's
+# read pointers) or musl (__freadptr, as in Emscripten). Any other, as
+# MinGW-w64's msvcrt, whose text mode changes the bytes as it buffers them,
+# keeps the standard library's own path. The programs link stdin_buffer.
+option(ENABLE_STDIN_BUFFER "Read std::cin in place in stdio's buffer where the C library allows" ON)
+add_library(stdin_buffer INTERFACE)
+set(STDIN_BUFFER_USED OFF)
+set(stdin_path "the standard library's own")
+if(ENABLE_STDIN_BUFFER)
+    check_cxx_source_compiles(
+        "#include <cstdio>\nint main() { return stdin->_IO_read_ptr != stdin->_IO_read_end; }"
+        HAVE_GLIBC_READ_POINTERS)
+    if(NOT HAVE_GLIBC_READ_POINTERS)
+        check_cxx_source_compiles(
+            "#include <cstdio>\n#include <stdio_ext.h>\nint main() { std::size_t n = 0; __freadptrinc(stdin, 0); return __freadptr(stdin, &n) != nullptr; }"
+            HAVE_MUSL_READ_POINTERS)
+    endif()
+    if(HAVE_GLIBC_READ_POINTERS OR HAVE_MUSL_READ_POINTERS)
+        target_sources(stdin_buffer INTERFACE ${PROJECT_SOURCE_DIR}/cmake/stdin-buffer.cpp)
+        target_include_directories(stdin_buffer INTERFACE ${PROJECT_SOURCE_DIR}/cmake)
+        set(STDIN_BUFFER_USED ON)
+        set(stdin_path "cmake/stdin-buffer.cpp, in place in stdio's buffer")
+        if(HAVE_GLIBC_READ_POINTERS)
+            string(APPEND stdin_path " (glibc)")
+        else()
+            string(APPEND stdin_path " (musl)")
+        endif()
+    endif()
+endif()
+message(STATUS "Standard input is read through ${stdin_path}")
 
 # The protections that Debian builds its own packages with, where the compiler
 # and linker take them. The sanitizer and fuzzing builds turn them off.

@@ -42,13 +42,15 @@ else()
         string(REPLACE "," ";" words "${platform_wasm32-wasi_launcher}")
         list(POP_FRONT words command)
         string(TOUPPER "${command}" variable)
-        set(launch "\"\${TALLY_${variable}:-${command}}\"")
+        set(host "\"\${TALLY_${variable}:-${command}}\"")
+        set(launch "")
         foreach(word IN LISTS words)
             if(word STREQUAL "wasi-run.mjs") # the runner, beside the modules
                 set(word "\"$dir/${word}\"")
             endif()
             string(APPEND launch " ${word}")
         endforeach()
+        string(STRIP "${launch}" launch)
         # The out-of-memory test's module has one too, which is not installed.
         foreach(program IN LISTS PROGRAMS ITEMS halving_tally_64mb)
             configure_file(packaging/wasi-command.in ${program} @ONLY
@@ -57,6 +59,19 @@ else()
         endforeach()
         list(TRANSFORM PROGRAMS PREPEND ${PROJECT_BINARY_DIR}/ OUTPUT_VARIABLE commands)
         install(FILES ${runner} DESTINATION ${CMAKE_INSTALL_BINDIR})
+        # The page of the commands and the runner: how each runtime differs.
+        file(READ packaging/wasi-run.1 text)
+        string(REPLACE "\n.Os tally-tools\n" "\n.Os tally-tools ${PROJECT_VERSION}\n" text "${text}")
+        file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/doc/wasi-run.1 CONTENT "${text}" @ONLY)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/wasi-run.1)
+        set(runner_page ${PROJECT_BINARY_DIR}/doc/wasi-run.1.gz)
+        add_custom_command(
+            OUTPUT ${runner_page}
+            COMMAND ${GZIP} -9n -c ${PROJECT_BINARY_DIR}/doc/wasi-run.1 > ${runner_page}
+            DEPENDS ${PROJECT_BINARY_DIR}/doc/wasi-run.1
+            VERBATIM)
+        install(FILES ${runner_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+        list(APPEND docs ${runner_page})
         install(PROGRAMS ${commands} DESTINATION ${CMAKE_INSTALL_BINDIR})
     endif()
     install(FILES LICENSE DESTINATION ${doc_dir} COMPONENT licence)

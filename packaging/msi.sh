@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Windows setup program: an MSI that installs the programs, their
 # pages and the licence from DIR into Program Files\tally-tools, shows the
-# project's name, version and publisher among the installed programs, puts
-# the folder first on the system PATH and takes it off again on removal.
+# project's name, version and publisher among the installed programs, adds
+# the folder to the end of the system PATH, after Windows' own folders, as
+# installers do, and takes it off again on removal.
 # Windows Installer edits PATH itself (the Environment table, which msibuild
 # adds to what wixl writes), so no entry is ever read into a string of a
 # fixed size and cut short. A newer version replaces an older one. Built
@@ -46,7 +47,7 @@ msiinfo export "$work/tally-tools.msi" InstallExecuteSequence >"$work/InstallExe
 printf 'RemoveEnvironmentStrings\t\t3300\r\nWriteEnvironmentStrings\t\t5200\r\n' \
     >>"$work/InstallExecuteSequence.idt"
 printf '%s\r\n' $'Environment\tName\tValue\tComponent_' $'s72\tl255\tL255\ts72' \
-    $'Environment\tEnvironment' $'Path\t=-*PATH\t[INSTALLDIR];[~]\tPrograms' >"$work/Environment.idt"
+    $'Environment\tEnvironment' $'Path\t=-*PATH\t[~];[INSTALLDIR]\tPrograms' >"$work/Environment.idt"
 # wixl leaves the version of a versioned file empty, and hashes it as if
 # it had none; Windows Installer replaces such a file by its version, and
 # hashes only files without one. The version and language are the

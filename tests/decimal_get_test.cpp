@@ -1,6 +1,9 @@
-// The WebAssembly modules read numbers with decimal_get (cmake/decimal-get.hpp)
-// instead of libc++'s own num_get; built with libc++, these tests compare
-// the two on a generated table of tokens.
+// Every build that reads std::cin through cmake/stdin-buffer.cpp reads
+// numbers with decimal_get (cmake/decimal-get.hpp) instead of the standard
+// library's own num_get; these tests compare the two, libstdc++'s or
+// libc++'s, whichever the test is built with, on a generated table of
+// tokens, read in place in a stream buffer's get area, in place where a
+// held_buffer holds them, and through the stream buffer.
 #include "decimal-get.hpp"
 
 #include <algorithm>
@@ -9,6 +12,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <ios>
+#include <istream>
 #include <iterator>
 #include <limits>
 #include <locale>
@@ -18,19 +22,18 @@
 
 namespace {
 
-// A text shown a few characters at a time, as a stream buffer that reads a
-// pipe or a file block by block does; decimal_get may read it in place.
-class text_buffer : public open_buffer {
-  public:
-    text_buffer(std::string text, std::size_t block) : text(std::move(text)), block(block) {}
+// How a text is shown: `first` characters, then `block` at a time, as a
+// stream buffer that reads a pipe or a file block by block shows it, with a
+// block's end at any place in a token.
+struct Shown {
+    std::size_t first;
+    std::size_t block;
+};
 
-    void reset(std::string const& t, std::size_t b)
-    {
-        text = t;
-        block = b;
-        start = 0;
-        setg(nullptr, nullptr, nullptr);
-    }
+// A text shown in a stream buffer's get area.
+class text_buffer : public std::streambuf {
+  public:
+    text_buffer(std::string shown, Shown way) : text(std::move(shown)), how(way) {}
 
     [[nodiscard]] std::size_t consumed() const
     {
@@ -42,17 +45,73 @@ class text_buffer : public open_buffer {
     {
         start = consumed();
         auto* const first = std::next(text.data(), static_cast<std::ptrdiff_t>(start));
-        auto const shown = static_cast<std::ptrdiff_t>(std::min(block, text.size() - start));
-        setg(first, first, std::next(first, shown));
-        if (start == text.size())
+        auto const size = start == 0 ? how.first : how.block;
+        auto const count = static_cast<std::ptrdiff_t>(std::min(size, text.size() - start));
+        setg(first, first, std::next(first, count));
+        if (count == 0)
             return traits_type::eof();
         return traits_type::to_int_type(*first);
     }
 
   private:
     std::string text;
-    std::size_t block;
+    Shown how;
     std::size_t start = 0;
+};
+
+// The same text held as stdio holds what it has read, outside the stream
+// buffer, whose own get area stays empty.
+class held_text : public held_buffer {
+  public:
+    held_text(std::string shown, Shown way) : text(std::move(shown)), how(way) {}
+
+    void reset(std::string const& shown, Shown way)
+    {
+        text = shown;
+        how = way;
+        next = 0;
+        end = 0;
+    }
+
+    [[nodiscard]] std::size_t consumed() const
+    {
+        return next;
+    }
+    held_chars held() override
+    {
+        return {at(next), at(end)};
+    }
+    void take(held_chars shown, char const* to) override
+    {
+        next += static_cast<std::size_t>(std::distance(shown.first, to));
+    }
+
+  protected:
+    int_type underflow() override
+    {
+        if (next == end) {
+            auto const size = end == 0 ? how.first : how.block;
+            end = std::min(text.size(), end + size);
+        }
+        return next == end ? traits_type::eof() : traits_type::to_int_type(text[next]);
+    }
+    int_type uflow() override
+    {
+        auto const c = underflow();
+        if (next != end)
+            ++next;
+        return c;
+    }
+
+  private:
+    char const* at(std::size_t i) const
+    {
+        return std::next(text.data(), static_cast<std::ptrdiff_t>(i));
+    }
+    std::string text;
+    Shown how;
+    std::size_t next = 0;
+    std::size_t end = 0;
 };
 
 template <class T> struct Read {
@@ -76,23 +135,23 @@ struct own_get : decimal_get {
     using decimal_get::decimal_get;
 };
 
-// What a num_get reads of text, shown `block` characters at a time.
-template <class T>
-Read<T> get(std::num_get<char> const& facet, std::string const& text, std::size_t block,
-            std::ios_base& io, text_buffer* buffer = nullptr)
+// What a num_get reads of text from a stream that reads `buffer`, as the
+// stream's operator>> calls it once its sentry has shown the first block.
+template <class T, class Buffer>
+Read<T> get(std::num_get<char> const& facet, Buffer& buffer, std::istream& io)
 {
-    text_buffer own(text, block);
-    auto& b = buffer != nullptr ? *buffer : own;
-    // The first block shown, as a stream's sentry leaves it.
-    b.sgetc();
+    io.rdbuf(&buffer);
+    buffer.sgetc();
     Read<T> r;
-    facet.get(iterator(&b), iterator(), io, r.state, r.value);
-    r.consumed = b.consumed();
+    facet.get(iterator(&buffer), iterator(), io, r.state, r.value);
+    r.consumed = buffer.consumed();
+    io.rdbuf(nullptr);
     return r;
 }
 
-// libc++'s num_get for a T narrower than long: it reads a long long and
-// fails on a value outside T, storing T's largest or smallest value.
+// The library's num_get for a T narrower than long: operator>> reads a
+// long and fails on a value outside T, storing T's largest or smallest
+// value.
 template <class T> Read<T> narrowed(Read<long long> const& wide)
 {
     Read<T> r{static_cast<T>(wide.value), wide.state, wide.consumed};
@@ -104,19 +163,20 @@ template <class T> Read<T> narrowed(Read<long long> const& wide)
 }
 
 // read_decimal on the text as decimal_get gives it: in place where the
-// number ends inside the text, else through the stream buffer.
-template <class T> Read<T> read(std::string const& text, std::size_t block)
+// number ends inside what is shown, else through the stream buffer.
+template <class T> Read<T> read(std::string const& text, Shown how)
 {
     Read<T> r;
     auto const* const first = text.data();
-    auto const* const last = std::next(first, static_cast<std::ptrdiff_t>(text.size()));
-    auto const* const stop = read_decimal(first, last, r.state, r.value);
+    auto const* const last =
+        std::next(first, static_cast<std::ptrdiff_t>(std::min(how.first, text.size())));
+    auto const* const stop = read_decimal_held(first, last, r.state, r.value);
     if (stop != last) {
         r.consumed = static_cast<std::size_t>(std::distance(first, stop));
         return r;
     }
     r = {};
-    text_buffer b(text, block);
+    text_buffer b(text, how);
     read_decimal(iterator(&b), iterator(), r.state, r.value);
     r.consumed = b.consumed();
     return r;
@@ -211,27 +271,57 @@ std::string shown(std::string const& text)
     return out.str();
 }
 
-TEST(DecimalGet, ReadsWhatLibcxxReads)
+// The ways a token is shown: whole one, three, 64 and 65536 characters (as
+// many as the standard input's buffer holds) at a time, and with the end of
+// the first block at every place in it.
+std::vector<Shown> ways(std::string const& token)
 {
-    auto const& libcxx = std::use_facet<std::num_get<char>>(std::locale::classic());
-    own_get const mine(nullptr, 1);
-    text_buffer direct("", 1);
-    own_get const in_place(&direct, 1);
-    std::istringstream io;
+    std::vector<Shown> out;
+    for (std::size_t block : {std::size_t{1}, std::size_t{3}, std::size_t{64}, std::size_t{65536}})
+        out.push_back({block, block});
+    for (std::size_t first = 2; first < token.size(); ++first)
+        out.push_back({first, 65536});
+    return out;
+}
+
+TEST(DecimalGet, ReadsWhatTheLibraryReads)
+{
+    auto const& library = std::use_facet<std::num_get<char>>(std::locale::classic());
+    std::istream io(nullptr);
+    own_get const elsewhere(nullptr, nullptr, 1);
+    own_get const in_place(nullptr, &io, 1);
+    held_text held("", {1, 1});
+    own_get const in_held(&held, &io, 1);
     int failures = 0;
+    // Each token alone, and followed by enough white space that the number
+    // reader reads eight characters at a time.
+    std::vector<std::string> texts;
     for (auto const& token : tokens()) {
-        for (std::size_t block : {std::size_t{1}, std::size_t{3}, std::size_t{64}}) {
-            SCOPED_TRACE(shown(token) + " shown " + std::to_string(block) + " at a time");
-            auto const wide = get<long long>(libcxx, token, block, io);
-            auto const as_long = get<long>(libcxx, token, block, io);
-            direct.reset(token, block);
+        texts.push_back(token);
+        texts.push_back(token + std::string(24, ' '));
+    }
+    for (auto const& token : texts) {
+        for (auto const how : ways(token.substr(0, token.find_last_not_of(' ') + 1))) {
+            SCOPED_TRACE(shown(token) + " shown " + std::to_string(how.first) + ", then " +
+                         std::to_string(how.block) + " at a time");
+            text_buffer reference(token, how);
+            auto const wide = get<long long>(library, reference, io);
+            text_buffer reference_long(token, how);
+            auto const as_long = get<long>(library, reference_long, io);
             errno = EDOM;
-            EXPECT_EQ(get<long long>(in_place, token, block, io, &direct), wide);
-            EXPECT_EQ(get<long long>(mine, token, block, io), wide);
-            EXPECT_EQ(get<long>(mine, token, block, io), as_long);
+            text_buffer area(token, how);
+            EXPECT_EQ(get<long long>(in_place, area, io), wide);
+            held.reset(token, how);
+            EXPECT_EQ(get<long long>(in_held, held, io), wide);
+            text_buffer other(token, how);
+            EXPECT_EQ(get<long long>(elsewhere, other, io), wide);
+            text_buffer other_long(token, how);
+            EXPECT_EQ(get<long>(elsewhere, other_long, io), as_long);
             // The widths that the programs read, whatever the size of long.
-            EXPECT_EQ(read<std::int64_t>(token, block), narrowed<std::int64_t>(wide));
-            EXPECT_EQ(read<std::int32_t>(token, block), narrowed<std::int32_t>(wide));
+            EXPECT_EQ(read<std::int64_t>(token, how), narrowed<std::int64_t>(wide));
+            EXPECT_EQ(read<std::int32_t>(token, how), narrowed<std::int32_t>(wide));
+            // libc++'s num_get leaves strtoll's ERANGE on an overflow; the
+            // layer's leaves errno as it was.
             EXPECT_EQ(errno, EDOM);
             if (HasFailure() && ++failures > 20)
                 FAIL() << "stopped after 20 tokens that read differently";
@@ -251,9 +341,10 @@ struct grouping : std::numpunct<char> {
     }
 };
 
-// Streams read as libc++ reads them, whatever their base, their locale or
-// how they came by it; each gets what a stream with only libc++'s facets gets.
-TEST(DecimalGet, HandsOtherCasesToLibcxx)
+// Streams read as the library reads them, whatever their base, their locale
+// or how they came by it; each gets what a stream with only the library's
+// facets gets.
+TEST(DecimalGet, HandsOtherCasesToTheLibrary)
 {
     std::locale const mine(std::locale::classic(), new decimal_get);
     std::locale const groups(std::locale::classic(), new grouping);
@@ -307,15 +398,16 @@ TEST(DecimalGet, HandsOtherCasesToLibcxx)
     EXPECT_EQ(value, 1234);
 
     // An end that is not at the end of the input ends it at once.
-    text_buffer numbers("12 34", 64);
-    text_buffer more("5", 64);
-    own_get const in_place(&numbers, 1);
+    text_buffer numbers("12 34", {64, 64});
+    text_buffer more("5", {64, 64});
+    std::istream reader(&numbers);
+    own_get const in_place(nullptr, &reader, 1);
     for (std::num_get<char> const* facet :
          {&std::use_facet<std::num_get<char>>(std::locale::classic()),
           static_cast<std::num_get<char> const*>(&in_place)}) {
         std::ios_base::iostate state{};
         long long n = 1;
-        facet->get(iterator(&numbers), iterator(&more), in, state, n);
+        facet->get(iterator(&numbers), iterator(&more), reader, state, n);
         EXPECT_EQ(state, std::ios_base::failbit | std::ios_base::eofbit);
         EXPECT_EQ(n, 0);
         EXPECT_EQ(numbers.consumed(), 0U);

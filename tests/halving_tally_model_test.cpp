@@ -172,12 +172,12 @@ TEST(HalvingTally, BatchEdges)
     });
 }
 
-// Distinct keys have the table sized after the first batch for the 600000
-// keys that the count says, 2^20 slots, so that from key 65536 on a batch
-// holds 131072 keys, and the third of those ends at key 327680.
+// Distinct keys have the table sized after the second batch for the 600000
+// keys that the count says, 2^20 slots, so that from key 131072 on a batch
+// holds 131072 keys, and the second of those ends at key 393216.
 TEST(HalvingTally, GrownBatchEdges)
 {
-    constexpr int grown = 65536 + 2 * 131072;
+    constexpr int grown = 2 * 65536 + 2 * 131072;
     auto const keys = [](int n) {
         std::string s;
         for (int i = 0; i < n; ++i)
@@ -193,11 +193,12 @@ TEST(HalvingTally, GrownBatchEdges)
 }
 
 // After a batch of mostly new keys the table is sized at once for the items
-// left, once the keys held are a sixteenth of them: after the first batch
-// for a count of 400000, after the second for 1100000. Every key held must
-// move into the new table, so the first keys, coming again, are charged as
-// seen; and an input that ends early charges its last key, seen before, from
-// its third visit on.
+// left, once that makes it at most four times the table that the keys held
+// need: after the first batch for a count of 300000, after the second for
+// 400000 and after the fourth for 1100000. Every key held must move into the
+// new table, so the first keys, coming again, are charged as seen; and an
+// input that ends early charges its last key, seen before, from its third
+// visit on.
 TEST(HalvingTally, TableSizedAhead)
 {
     auto const keys = [](int n, bool again) {
@@ -209,10 +210,11 @@ TEST(HalvingTally, TableSizedAhead)
         return s;
     };
     expect_model_answers({
+        "300000 9" + keys(150000, false) + keys(150000, true),
         "400000 9" + keys(200000, false) + keys(200000, true),
-        "1100000 9" + keys(200000, false) + keys(200000, true),
-        "1100000 9" + keys(200000, false) + " 0",
-        "1100000 9" + keys(200000, false) + " 0 x",
+        "1100000 9" + keys(300000, false) + keys(300000, true),
+        "1100000 9" + keys(300000, false) + " 0",
+        "1100000 9" + keys(300000, false) + " 0 x",
     });
 }
 

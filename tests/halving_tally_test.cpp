@@ -1,6 +1,7 @@
 #include "programs.hpp"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
@@ -226,6 +227,51 @@ TEST(HalvingTally, FewKeysStaySmall)
         EXPECT_EQ(r.status, 0);
         EXPECT_GT(r.peak_kib, 0);
         EXPECT_LT(r.peak_kib, most_kib);
+    }
+}
+
+// Nor does a count far above the keys that follow: a million distinct keys
+// under a larger count peak at no more than four times what they take under
+// their true count, batch buffers included. The counts are as wide as each
+// other, so that one input serves them all and the test process, whose
+// pages a program that it starts counts as its own, stays below the
+// program's peak.
+TEST(HalvingTally, CountsAboveTheKeysStaySmall)
+{
+    if (!tested::launcher.empty() || tested::sanitized)
+        GTEST_SKIP() << "the peak memory is the program's own only where it runs natively, "
+                        "without AddressSanitizer";
+    constexpr int keys = 1000000;
+    std::string input = " 1000000 1000000000";
+    input.reserve(std::size_t{8} * keys);
+    for (int i = 0; i < keys; ++i)
+        input += '\n' + std::to_string(i);
+    input += '\n';
+    auto const run_with = [&input](std::string_view count) {
+        input.replace(0, count.size(), count);
+        return run(tally, Call{.in = from::File{input}});
+    };
+    auto const exact = run_with(" 1000000");
+    ASSERT_EQ(exact.out, "1000000000000000");
+    if (own_peak_kib() >= exact.peak_kib)
+        GTEST_SKIP() << "this test process has had as much memory as the program, "
+                     << own_peak_kib()
+                     << " KiB, which the program counts as its own: run the "
+                        "test alone, as ctest does";
+    struct Count {
+        std::string_view count;
+        std::string_view out;
+    };
+    for (auto const& [count, out] : {
+             // the table of the keys held, sized ahead four times over
+             Count{" 4000000", "1000001002999958"},
+             Count{"12800000", "1000001011799958"},
+         }) {
+        SCOPED_TRACE(testing::Message() << "count " << count);
+        auto const r = run_with(count);
+        EXPECT_EQ(r.out, out);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_LE(r.peak_kib, 4 * exact.peak_kib);
     }
 }
 

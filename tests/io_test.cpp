@@ -1,9 +1,13 @@
 #include "programs.hpp"
 
 #include <cerrno>
+#include <cstddef>
 #include <deque>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -25,16 +29,13 @@ TEST(EveryProgram, IgnoresArguments)
         expect_answers(s.program, s.cases, {.args = {"--help", "-n", "3", "0 0"}});
 }
 
-// Under Node, a WASI host reopens a closed standard stream on /dev/null and
-// reports reading a directory with an error of its own, so these cases show
-// the host, not the module.
-constexpr char const* node_streams =
-    "Node's WASI hides a closed stream and a directory's read error";
+// A WASI runtime such as Node opens a closed standard stream on /dev/null at
+// start; the runner learns of it from the program's command, which the suite
+// does not start (tests/wasi-rows.py runs these cases through it).
+constexpr char const* node_streams = "the runner started alone cannot see a closed stream";
 
 TEST(EveryProgram, UnreadableInputFails)
 {
-    if (tested::wasi)
-        GTEST_SKIP() << node_streams;
     for (auto const& program : tested::all) {
         SCOPED_TRACE(program.name);
         auto const r = run(program, {.in = from::Path{"/"}});
@@ -135,6 +136,32 @@ TEST(EveryProgram, AnswersWithoutWaitingForTheEndOfInput)
                    open);
 }
 
+// A standard input that another program left non-blocking, as Node leaves
+// the pipe that it reads: the programs wait for input and read again.
+TEST(EveryProgram, WaitsOnANonBlockingPipe)
+{
+    if (!tested::waits_for_input)
+        GTEST_SKIP() << "these programs read std::cin as the standard library does";
+    Call const nonblocking{.in = from::OpenPipe{.bytes = {}, .nonblocking = true}};
+    expect_answers(tested::halving_tally, {{"5 10 7 7 7 7 7\n", "19"}}, nonblocking);
+    expect_answers(tested::square_sum, {{"1 2 3\n", "14\n"}}, nonblocking);
+}
+
+// Numbers that a block of the read-ahead (4 KiB, or the 64 KiB of the
+// programs' own std::cin) ends in, at every place.
+TEST(EveryProgram, ReadsNumbersAcrossTheReadAhead)
+{
+    for (std::size_t block : {std::size_t{4096}, std::size_t{65536}}) {
+        for (std::size_t before = 1; before <= 12; ++before) {
+            auto const input = std::string(block - before, ' ') + "-000000000012 1 2 3";
+            SCOPED_TRACE(std::to_string(block) + " less " + std::to_string(before));
+            expect_answers(tested::square_sum, {{input, "149\n", {}, " 3"}});
+            expect_answers(tested::halving_tally, {{"2 10" + input, "20", {}, " 2 3"}});
+            expect_answers(tested::time_budget, {{"2 0" + input, "30 11", {}, " 2 3"}});
+        }
+    }
+}
+
 // On Windows a Ctrl-Z byte ends text-mode input; elsewhere it is a character
 // that does not start a number.
 TEST(EveryProgram, CtrlZ)
@@ -229,45 +256,99 @@ TEST(EveryProgram, LeavesTheRestOfAFileUnread)
                                     });
 }
 
-// A file whose lines end in a bare line feed, given to a Windows program:
-// where the read-ahead reached the end of the file, the C runtime counts each
-// line feed of that last block as two bytes, so the file is left one byte
-// early for each line feed that was read ahead but not used, and the next
-// reader reads used input again; where that would be before the block, the
-// file is left at its end. time_budget, which counts in the file's bytes
-// itself, leaves such a file exactly. Elsewhere such a file is an ordinary
-// text file.
+// A file given as standard input, with a Ctrl-Z after the last character
+// read, is left just before that Ctrl-Z. On Windows the Ctrl-Z ends the
+// input, although the C runtime's reads may have gone past it; elsewhere it
+// is a character that stops a read, and the rest is the same. The last
+// number also ends at, or just before, the end of the first 4 KiB that the
+// C runtime reads, so that the reads stop in the middle of one of them.
+TEST(EveryProgram, LeavesTheRestAfterACtrlZ)
+{
+    std::deque<std::string> inputs;
+    // The numbers, the last one ending at `end` (0 for right after the
+    // others), then the rest.
+    auto const row = [&inputs](std::string_view numbers, std::size_t end, std::string_view rest,
+                               std::string_view out,
+                               std::optional<std::string_view> windows_out = {}) {
+        std::string input(numbers);
+        auto const last = input.find_last_of(' ');
+        if (end > input.size()) {
+            input.insert(last, end - input.size(), ' ');
+        }
+        auto const& in = inputs.emplace_back(input.append(rest));
+        return Case{in, out, windows_out, std::string_view(in).substr(in.size() - rest.size())};
+    };
+    auto const rows = [&row](std::string_view numbers, std::string_view out) {
+        std::vector<Case> cases;
+        for (std::string_view const rest :
+             {"\x1arest\r\n", "\r\x1arest\r\n", "\r\n\x1arest\r\n", "\n\x1arest\n"})
+            for (std::size_t const end : {0U, 4094U, 4095U, 4096U})
+                cases.push_back(row(numbers, end, rest, out));
+        return cases;
+    };
+    auto tally = rows("2 10 5 7", "20");
+    auto budget = rows("1 1 7", "28 23");
+    auto sum = rows("1 2 7", "54\n");
+    // 10 KB of CR LF line ends before the last number: a read of 4 KiB
+    // characters then takes 8 KiB of the file
+    std::string line_ends;
+    for (int i = 0; i < 5000; ++i)
+        line_ends += "\r\n";
+    tally.push_back(row("2 10 5" + line_ends + "7", 0, "\x1arest\r\n", "20"));
+    budget.push_back(row("1 1" + line_ends + "7", 0, "\x1arest\r\n", "28 23"));
+    sum.push_back(row("1 2" + line_ends + "7", 0, "\x1arest\r\n", "54\n"));
+    // after the Ctrl-Z, a number that only a program elsewhere reads
+    tally.push_back(row("3 10 7", 0,
+                        "\x1a"
+                        "7",
+                        "25", "17"));
+    budget.push_back(row("2 0 600", 0,
+                         "\x1a"
+                         "5",
+                         "20 0", "10 0"));
+    sum.push_back(row("1 2", 0,
+                      "\x1a"
+                      "3",
+                      "5\n"));
+    expect_answers(tested::halving_tally, tally);
+    expect_answers(tested::time_budget, budget);
+    expect_answers(tested::square_sum, sum);
+}
+
+// A file whose lines end in a bare line feed, given to a Windows program, is
+// left exactly after the last character read too, although the C runtime
+// counts each line feed that it has read ahead as two bytes: each program
+// finds the place in the file's own bytes. Elsewhere such a file is an
+// ordinary text file.
 TEST(EveryProgram, LeavesAFileWithBareLineFeeds)
 {
-    auto const rest = [](std::string_view exact, std::string_view on_windows) {
-        return windows() ? on_windows : exact;
-    };
     std::string long_rest;
     for (int i = 0; i < 5000; ++i)
         long_rest += "a\n";
     auto const long_input = "1 2 3" + long_rest;
-    expect_answers(tested::square_sum,
-                   {
-                       {"1\n2\n3\nabcdef\n", "14\n", {}, rest("\nabcdef\n", "\n3\nabcdef\n")},
-                       {"1\n\n\n\n2\n3 abcdef", "14\n", {}, " abcdef"},
-                       {"1\n2\n3\na\nb\nc\nd\ne\n", "14\n", {}, rest("\na\nb\nc\nd\ne\n", "")},
-                       // a rest in a later block than the first is left exactly
-                       {long_input, "14\n", {}, long_rest},
-                   });
-    expect_answers(tested::halving_tally,
-                   {
-                       {"1 10 7\n8\n9\n", "10", {}, rest("\n8\n9\n", "0 7\n8\n9\n")},
-                       {"1 10 7\n8 9", "10", {}, rest("\n8 9", "7\n8 9")},
-                   });
     std::string short_lines;
     for (int i = 0; i < 4093; ++i)
         short_lines += "\nx";
     short_lines += '\n';
     auto const short_budget = "1 1 2" + short_lines;
+    auto const short_sum = "1 2 3" + short_lines;
+    expect_answers(tested::square_sum,
+                   {
+                       {"1\n2\n3\nabcdef\n", "14\n", {}, "\nabcdef\n"},
+                       {"1\n\n\n\n2\n3 abcdef", "14\n", {}, " abcdef"},
+                       {"1\n2\n3\na\nb\nc\nd\ne\n", "14\n", {}, "\na\nb\nc\nd\ne\n"},
+                       // a rest in a later block than the first
+                       {long_input, "14\n", {}, long_rest},
+                       // 8 KiB, two blocks and more
+                       {short_sum, "14\n", {}, short_lines},
+                   });
+    expect_answers(tested::halving_tally, {
+                                              {"1 10 7\n8\n9\n", "10", {}, "\n8\n9\n"},
+                                              {"1 10 7\n8 9", "10", {}, "\n8 9"},
+                                          });
     expect_answers(tested::time_budget, {
                                             {"2 10 100 50\n60\n70\n", "12 30", {}, "\n60\n70\n"},
                                             {"0 20\n5\n", "0 0", {}, "\n5\n"},
-                                            // 8 KiB, two blocks and more
                                             {short_budget, "28 28", {}, short_lines},
                                         });
 }

@@ -279,6 +279,8 @@ Result launch(Program const& program, Call const& call)
         if (pipe2(ends.data(), O_CLOEXEC) != 0)
             throw system_error("pipe2", errno);
         pipe_read.fd = ends[0];
+        if (pipe->nonblocking && fcntl(ends[0], F_SETFL, O_NONBLOCK) != 0)
+            throw system_error("fcntl", errno);
         pipe_write.fd = ends[1];
         actions.dup2(pipe_read.fd, 0);
     } else if (auto const* const path = std::get_if<from::Path>(&call.in)) {
@@ -323,6 +325,8 @@ Result launch(Program const& program, Call const& call)
         "posix_spawnp");
     if (pipe != nullptr) {
         pipe_read.reset();
+        if (pipe->nonblocking)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
         feed(pipe_write.fd, pipe->bytes);
     }
 
@@ -508,7 +512,7 @@ void expect_answers(Program const& program, std::vector<Case> const& cases, Call
         if (from_file)
             call.in = from::File{c.input};
         else
-            call.in = from::OpenPipe{c.input};
+            call.in = from::OpenPipe{c.input, std::get<from::OpenPipe>(call.in).nonblocking};
         auto const r = run(program, call);
         if (auto const done = finished(r); !done) {
             ADD_FAILURE() << program.name << ": " << done.message();

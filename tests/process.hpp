@@ -27,6 +27,10 @@ struct File {
 // terminal's or a waiting program's does.
 struct OpenPipe {
     std::string_view bytes;
+    // Non-blocking, as a Node process leaves the pipe that it reads, and
+    // written only a moment after the program has started, so that its
+    // first read most likely finds it empty.
+    bool nonblocking = false;
 };
 // The file or device at this path, opened for reading, or else only for
 // writing, which no read gets past.

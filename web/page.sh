@@ -26,7 +26,14 @@ else
 fi
 for tool in "${tools[@]}"; do
     cp "$modules/$tool.wasm" "$dir/"
-    mandoc -T html -O style=manual.css "$build/doc/$tool.1" >"$dir/$tool.html"
+    # mandoc's page, in English, with no icon to ask for, its text the main
+    # landmark, and a way back to the calculator.
+    mandoc -T html -O style=manual.css "$build/doc/$tool.1" | sed \
+        -e 's|^<html>$|<html lang="en">|' \
+        -e 's|^  <title>|  <link rel="icon" href="data:,"/>\n&|' \
+        -e 's|^<body>$|&\n<nav><a href="./">Back to the tally tools calculator</a></nav>\n<main>|' \
+        -e 's|^</body>$|</main>\n&|' >"$dir/$tool.html"
+    grep -q '^<main>$' "$dir/$tool.html" || { echo "web/page.sh: mandoc's page of $tool has changed" >&2 && exit 1; }
 done
 cp "$shim"/dist/*.js "$shim/LICENSE-MIT" "$shim/LICENSE-APACHE" "$dir/browser_wasi_shim/"
 mapfile -t files < <(cd "$dir" && find . -type f -printf '%P\n' | LC_ALL=C sort)

@@ -1,23 +1,10 @@
 // Runs a program's WebAssembly module, in a worker, with the text box or a
 // file as its standard input, and shows its standard output, standard
 // error and exit status exactly. Each program keeps the user's draft.
-const programs = {
-    halving_tally: {
-        reads: 'an item count, a first cost, then one item key per item: a key is charged the first cost, then half its last charge each time it comes up again, never less than 1; it prints the sum of the charges',
-        ends: 'every remaining item charges the last key again',
-        example: '5 10 7 7 7 7 7',
-    },
-    time_budget: {
-        reads: 'an item count, a unit count, then one duration in seconds per item: each unit costs 90 seconds, and it prints the minutes and seconds left of 30 minutes, or -1',
-        ends: 'every remaining item adds the last duration again',
-        example: '2 10 100 50',
-    },
-    square_sum: {
-        reads: 'three integers, and prints the sum of their squares',
-        ends: 'every value not yet read is 0',
-        example: '1 2 3',
-    },
-};
+// Each program's description and example are its radio button's data,
+// which the page shows from disk too.
+const programs = Object.fromEntries([...document.querySelectorAll('input[name=program]')]
+    .map(radio => [radio.value, { ...radio.dataset }]));
 // What a link may hold, encoded, to stay well inside what browsers and
 // servers take in an address.
 const linkLength = 2000;
@@ -49,27 +36,34 @@ function stored(key) {
 }
 
 // A draft too large for the browser's storage is kept while the page is
-// open, and no older one in its place.
+// open, and no older one in its place; false says so.
 function store(key, value) {
     try {
         if (value === null)
             localStorage.removeItem(`tally-tools:${key}`);
         else
             localStorage.setItem(`tally-tools:${key}`, value);
+        return true;
     } catch {
         try {
             localStorage.removeItem(`tally-tools:${key}`);
         } catch {
             // No storage at all.
         }
+        return false;
     }
 }
+
+// Past this, writing a draft would hold up the page for a noticeable time.
+const draftLength = 1 << 20;
 
 function save() {
     clearTimeout(saving);
     saving = 0;
-    if (current)
-        store(`draft:${current}`, input.value);
+    if (!current)
+        return;
+    const kept = input.value.length <= draftLength ? store(`draft:${current}`, input.value) : store(`draft:${current}`, null) && false;
+    $('draft-note').hidden = kept;
 }
 
 function text(bytes) {
@@ -97,6 +91,8 @@ function show(out, err, status) {
     fill(shown.err, err);
     shown.status.textContent = status;
     $('copy').disabled = out === '';
+    // The error stream only when there is one.
+    $('err-box').hidden = err === '';
 }
 
 function clear() {
@@ -127,7 +123,7 @@ function load(name) {
     if (!modules.has(name)) {
         modules.set(name, fetch(`${name}.wasm`).then(response => {
             if (!response.ok)
-                throw new Error(`${response.status} ${response.statusText}`);
+                throw new Error(`the server answered ${response.status} ${response.statusText}`.trim());
             return response.arrayBuffer();
         }).then(bytes => WebAssembly.compile(bytes)).then(module => {
             failed.delete(name);
@@ -137,14 +133,17 @@ function load(name) {
         }, error => {
             modules.delete(name);
             failed.add(name);
-            say(`The page could not load ${[...failed].join(', ')} (${error.message}); check the connection.`, retry);
+            const why = error instanceof TypeError ? `${error.message}; check the connection` : error.message;
+            say(`The page could not load ${[...failed].join(', ')} (${why}).`, retry);
             throw error;
         }));
     }
     return modules.get(name);
 }
 
+// The button goes with the alert: focus stays on the page, at Run.
 function retry() {
+    $('run').focus();
     for (const name of failed)
         load(name).catch(() => {});
 }
@@ -159,9 +158,8 @@ function link() {
 }
 
 function describe(name) {
-    const program = programs[name];
-    $('reads').textContent = `${name} reads ${program.reads}.`;
-    $('ends').textContent = `Reading ends at the first token that is not a decimal integer, such as a comma, a decimal point or a word: it reads as 0, nothing after it is read, and ${program.ends}. 12abc reads as 12, then abc ends the reading.`;
+    $('reads').textContent = programs[name].reads;
+    $('ends').textContent = programs[name].ends;
     $('manual').href = `${name}.html`;
     $('manual').textContent = `The manual page of ${name}`;
 }
@@ -224,6 +222,8 @@ function stop(announced) {
     if (announced) {
         shown.status.textContent = 'none: stopped';
         $('announce').textContent = 'Stopped';
+        // Stop is hidden now.
+        $('run').focus();
         ended();
     }
 }
@@ -270,6 +270,11 @@ async function run() {
     runner.onmessage = ({ data }) => {
         if (running !== job)
             return;
+        if (data.progress !== undefined) {
+            const part = Math.floor((100 * data.progress) / data.size);
+            busy(`Running ${name}… ${part}% of the file read (${data.progress.toLocaleString('en')} bytes)`);
+            return;
+        }
         running = null;
         busy('');
         const out = text(data.out);
@@ -277,11 +282,12 @@ async function run() {
         if (data.failure) {
             say(data.failure);
             show(out, err, 'none');
+            $('alert').scrollIntoView({ block: 'nearest' });
         } else {
             show(out, err, String(data.status));
+            $('announce').textContent = heard(out, err, shown.status.textContent);
+            $('result').scrollIntoView({ block: 'nearest' });
         }
-        $('announce').textContent = heard(out, err, shown.status.textContent);
-        $('result').scrollIntoView({ block: 'nearest' });
         ended();
     };
     runner.postMessage({ module, name, input: file ?? input.value });
@@ -293,6 +299,8 @@ function use(chosenFile) {
     input.hidden = Boolean(file);
     document.querySelector('label[for=input]').hidden = Boolean(file);
     $('share-line').hidden = Boolean(file);
+    // Ctrl-Enter is a key of the text box.
+    $('hint').hidden = Boolean(file);
     if (file)
         $('file-name').textContent = `${file.name} (${file.size.toLocaleString('en')} bytes)`;
     clear();
@@ -306,8 +314,14 @@ for (const radio of document.querySelectorAll('input[name=program]'))
 $('run').addEventListener('click', run);
 $('stop').addEventListener('click', () => stop(true));
 $('example').addEventListener('click', () => {
+    if (file) {
+        $('file').value = '';
+        use(null);
+    }
     input.value = programs[chosen()].example;
     store(`draft:${chosen()}`, null);
+    $('draft-note').hidden = true;
+    clear();
     link();
 });
 $('open').addEventListener('click', () => $('file').click());
@@ -339,6 +353,9 @@ input.addEventListener('input', () => {
     clearTimeout(saving);
     saving = setTimeout(save, 300);
     link();
+    // An answer is to the input it was given.
+    if (!running)
+        clear();
 });
 input.addEventListener('keydown', event => {
     if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {

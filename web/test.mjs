@@ -8,7 +8,7 @@
 // browser profile; CHECK runs only that one.
 // Usage: node test.mjs DIR NATIVE [CHECK]
 import { spawnSync } from 'node:child_process';
-import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { mkdtemp, readFile, readdir, rm, truncate, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
@@ -78,6 +78,21 @@ async function fresh({ width = 360, height = 740, touch = false, lenient = false
             problem(`${response.status()}: ${response.url()}`);
     });
     return { context, page };
+}
+
+// The largest peak of resident memory of the browser's renderer processes,
+// from /proc, in bytes.
+async function renderers() {
+    let peak = 0;
+    for (const pid of await readdir('/proc').then(names => names.filter(name => /^[0-9]+$/.test(name)))) {
+        const command = await readFile(`/proc/${pid}/cmdline`, 'utf8').catch(() => '');
+        if (!command.includes('--type=renderer'))
+            continue;
+        const status = await readFile(`/proc/${pid}/status`, 'utf8').catch(() => '');
+        const kb = Number(/^VmHWM:\s+(\d+)/m.exec(status)?.[1] ?? 0);
+        peak = Math.max(peak, kb * 1024);
+    }
+    return peak;
 }
 
 function natively(program, input) {
@@ -161,15 +176,30 @@ const checks = {
     },
     // After Run, the output and the status are on the screen.
     async view() {
-        for (const [width, height] of [[360, 740], [1366, 768]]) {
+        // A phone held upright and on its side, and a laptop: the first
+        // screen holds the input and Run where it has the height for both.
+        for (const [width, height] of [[360, 740], [740, 360], [1366, 768]]) {
             const { page } = await fresh({ width, height });
             await page.goto(home, { waitUntil: 'networkidle0' });
             if (await page.evaluate(() => document.documentElement.scrollWidth > innerWidth))
                 problem(`the page is wider than ${width} pixels`);
             await page.evaluate(() => scrollTo(0, 0));
+            for (const id of height < 500 ? [] : ['input', 'run']) {
+                const bottom = await page.$eval(`#${id}`, element => element.getBoundingClientRect().bottom);
+                if (bottom > height)
+                    problem(`at ${width}×${height}, #${id} ends at y=${bottom}, below the first screen`);
+            }
             await ran(page, () => page.$eval('#run', button => button.click()));
+            const sizes = await page.evaluate(() => [...document.querySelectorAll('#result *, main > *')]
+                .filter(element => !element.closest('#out') && element.checkVisibility())
+                .map(element => parseFloat(getComputedStyle(element).fontSize)));
+            const answer = await page.$eval('#out', element => parseFloat(getComputedStyle(element).fontSize));
+            if (answer <= Math.max(...sizes))
+                problem(`at ${width}×${height}, the answer's type (${answer}px) is no larger than the rest`);
+            if (await page.$eval('#err-box', element => element.checkVisibility()))
+                problem('an empty standard error is shown');
             await new Promise(done => setTimeout(done, 500));
-            for (const id of ['out', 'err', 'status']) {
+            for (const id of ['out', 'status']) {
                 const box = await page.$eval(`#${id}`, element => {
                     const { top, bottom } = element.getBoundingClientRect();
                     return { top, bottom, height: innerHeight };
@@ -193,6 +223,9 @@ const checks = {
         await ran(page, () => page.click('#run'));
         if (!(await page.evaluate(() => window.seen.includes(''))))
             problem('a new run shows the last output until it ends');
+        await page.type('#input', ' 4');
+        same('after the input is edited', await shows(page), ['', '', '']);
+        await ran(page, () => page.click('#run'));
         await page.click('#program-time_budget');
         same('after a change of program', await shows(page), ['', '', '']);
         same('the live region after a change of program', await value(page, '#announce', 'textContent'), '');
@@ -221,6 +254,12 @@ const checks = {
         const href = await page.$eval('#share', link => link.href);
         if (!href.includes('#program=halving_tally&input=5+10+7+7+7+7+7'))
             problem(`the link to the input is ${href}`);
+        await page.$eval('#input', element => {
+            element.value = '1 '.repeat(600000);
+            element.dispatchEvent(new Event('input'));
+        });
+        await page.waitForFunction(() => !document.getElementById('draft-note').hidden, { timeout: 5000 })
+            .catch(() => problem('a draft too large to keep is dropped without a word'));
         await typed(page, 'time_budget', '1 1 1');
         const link = await page.$eval('#share', element => element.href);
         await page.type('#input', ' 2');
@@ -252,8 +291,11 @@ const checks = {
         const [control] = await Promise.all([page.waitForFileChooser(), page.click('#open')]);
         await control.accept([path]);
         same('a file opened', await ran(page, () => page.click('#run')), natively('halving_tally', '4 6 1 2 1 2\n'));
-        await page.click('#unfile');
-        same('the box after a file', await value(page, '#input', 'value'), '1 1 1');
+        if (await page.$eval('#hint', element => element.checkVisibility()))
+            problem('the Ctrl-Enter hint shows while a file is the input');
+        await page.click('#example');
+        same('Example while a file is the input', [await value(page, '#input', 'value'), await page.$eval('#input', element => element.checkVisibility())], [examples.halving_tally, true]);
+        await typed(page, 'halving_tally', '1 1 1');
         await page.click('#program-square_sum');
         await page.evaluate(() => {
             const data = new DataTransfer();
@@ -289,6 +331,11 @@ const checks = {
                     window.longest = Math.max(window.longest, entry.duration);
             }).observe({ type: 'longtask' });
         });
+        await page.evaluate(() => {
+            window.states = [];
+            new MutationObserver(() => window.states.push(document.getElementById('state').textContent))
+                .observe(document.getElementById('state'), { subtree: true, childList: true, characterData: true });
+        });
         const handle = await page.$('#file');
         await handle.uploadFile(path);
         const got = await ran(page, async () => {
@@ -302,14 +349,65 @@ const checks = {
         if (longest > 200)
             problem(`a task of ${Math.round(longest)} ms blocked the page while ${input.length} bytes ran`);
         console.log(`${input.length} bytes from a file: the longest task ${Math.round(longest)} ms`);
+        if (!(await page.evaluate(() => window.states.some(state => /% of the file read/.test(state)))))
+            problem('no progress line while a large file runs');
         await ran(page, async () => {
             await page.click('#run');
             await page.click('#stop');
         });
         same('a stopped run', [await value(page, '#status', 'textContent'), await value(page, '#run', 'ariaDisabled')], ['none: stopped', 'false']);
+        same('the focus after Stop', await page.evaluate(() => document.activeElement.id), 'run');
         await page.click('#unfile');
         await typed(page, 'square_sum', '1 2 3');
         same('a run after a stopped one', await ran(page, () => page.click('#run')), natively('square_sum', '1 2 3'));
+        await rm(path);
+    },
+    // 11 MB in the text box, kept as a draft (or not) and run, with no task
+    // on the page's thread longer than 200 ms; the browser's own layout of
+    // the text, before, is not the page's.
+    async box() {
+        const { page } = await fresh();
+        await page.goto(home, { waitUntil: 'networkidle0' });
+        await page.click('#program-square_sum');
+        const input = '1 2 3 ' + '4 '.repeat(5.5e6);
+        await page.$eval('#input', (element, text) => {
+            element.value = text;
+            element.getBoundingClientRect();
+        }, input);
+        await new Promise(done => setTimeout(done, 1000));
+        await page.evaluate(() => {
+            window.longest = 0;
+            new PerformanceObserver(list => {
+                for (const entry of list.getEntries())
+                    window.longest = Math.max(window.longest, entry.duration);
+            }).observe({ type: 'longtask' });
+            document.getElementById('input').dispatchEvent(new Event('input'));
+        });
+        // The draft is kept 300 ms after the last change.
+        await new Promise(done => setTimeout(done, 1000));
+        same('11 MB from the text box', await ran(page, () => page.click('#run'), 60000), natively('square_sum', input));
+        await new Promise(done => setTimeout(done, 500));
+        const longest = await page.evaluate(() => window.longest);
+        if (longest > 200)
+            problem(`a task of ${Math.round(longest)} ms blocked the page while 11 MB ran from the text box`);
+        console.log(`11 MB from the text box: the longest task ${Math.round(longest)} ms`);
+    },
+    // A file larger than 2 GiB, most of it a hole, with the renderer's
+    // memory bounded by a slice and not the file.
+    async sparse() {
+        const path = join(temp, 'sparse.txt');
+        await writeFile(path, '2 10 7 7\n');
+        await truncate(path, 3e9);
+        const { page } = await fresh();
+        await page.goto(home, { waitUntil: 'networkidle0' });
+        await page.click('#program-halving_tally');
+        const handle = await page.$('#file');
+        await handle.uploadFile(path);
+        same('a 3 GB file', await ran(page, () => page.click('#run'), 60000), natively('halving_tally', '2 10 7 7\n'));
+        const peak = await renderers();
+        if (peak > 300 << 20)
+            problem(`a renderer's resident memory peaked at ${peak >> 20} MB`);
+        console.log(`a 3 GB file: the renderers' largest peak of resident memory ${peak >> 20} MB`);
         await rm(path);
     },
     // Offline after one visit, a reload shows the page and every program runs.
@@ -340,25 +438,41 @@ const checks = {
         const said = await line();
         if (!said || !said.includes('python3 -m http.server'))
             problem(`opened from disk, the page says ${JSON.stringify(said)}`);
+        same('from disk, Run, Example and Open file', await page.evaluate(() => ['run', 'example', 'open'].map(id => document.getElementById(id).disabled)), [true, true, true]);
+        if (!(await value(page, '#reads', 'textContent')).startsWith('halving_tally reads'))
+            problem('from disk, the program is not described');
     },
     // A module that cannot be fetched is the page's alert, with a retry,
     // never the program's error stream.
     async alert() {
-        const { page } = await fresh({ lenient: true });
+        // A phone on its side, scrolled down to the result, where the alert
+        // at the top is off the screen until the page brings it into view.
+        const { page } = await fresh({ width: 740, height: 360, lenient: true });
         failing.add('/time_budget.wasm');
         try {
             await page.goto(home, { waitUntil: 'networkidle0' });
             await page.waitForFunction(() => document.getElementById('alert').textContent.includes('time_budget'), { timeout: 5000 })
                 .catch(() => problem('no alert names the module that failed to load'));
             await typed(page, 'time_budget', '2 10 100 50');
-            same('a module not loaded', await ran(page, () => page.click('#run')), ['', '', 'not run']);
+            await page.evaluate(() => scrollTo(0, document.documentElement.scrollHeight));
+            same('a module not loaded', await ran(page, () => page.$eval('#run', button => button.click())), ['', '', 'not run']);
         } finally {
             failing.clear();
         }
+        if (!(await page.evaluate(() => document.getElementById('alert').textContent.includes('404'))) ||
+            await page.evaluate(() => document.getElementById('alert').textContent.includes('connection')))
+            problem(`a 404 is said as: ${await value(page, '#alert', 'textContent')}`);
+        const inView = await page.$eval('#alert', element => {
+            const { top, bottom } = element.getBoundingClientRect();
+            return top > -1 && bottom < innerHeight + 1;
+        });
+        if (!inView)
+            problem(`after a failed run the alert is off the screen: ${JSON.stringify(await page.$eval('#alert', element => [element.getBoundingClientRect().top, element.getBoundingClientRect().bottom, innerHeight, scrollY]))}`);
         const retry = await page.$('#alert button');
         if (!retry)
             return problem('the alert has no retry');
         await retry.click();
+        same('the focus after Try again', await page.evaluate(() => document.activeElement.id), 'run');
         await page.waitForFunction(() => document.getElementById('alert').textContent === '', { timeout: 5000 })
             .catch(() => problem('the alert stays after a retry that loads the module'));
         same('after the retry', await ran(page, () => page.click('#run')), natively('time_budget', '2 10 100 50'));
@@ -417,6 +531,26 @@ const checks = {
             const manual = await fetch(href).then(response => response.ok ? response.text() : response.status);
             if (typeof manual !== 'string' || !manual.includes(`<title>${program.toUpperCase()}(1)</title>`))
                 problem(`${program}: its manual page ${href}: ${String(manual).slice(0, 80)}`);
+        }
+        // Each page: in English, a main landmark, a link back, no wider than
+        // a phone, axe clean light and dark; a failed request (an icon's) fails.
+        for (const [program, width] of Object.keys(examples).flatMap(name => [[name, 360], [name, 1366]])) {
+            for (const scheme of ['light', 'dark']) {
+                const { page: manual } = await fresh({ width, height: 740 });
+                await manual.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+                await manual.goto(`${home}${program}.html`, { waitUntil: 'networkidle0' });
+                const [lang, main, back, wide] = await manual.evaluate(() => [document.documentElement.lang,
+                    document.querySelectorAll('main').length, document.querySelector('a[href="./"]')?.textContent ?? '',
+                    document.documentElement.scrollWidth]);
+                same(`${program}'s page: lang, main landmarks, a link back`, [lang, main, back !== ''], ['en', 1, true]);
+                if (wide > width)
+                    problem(`${program}'s page is ${wide} pixels wide at ${width}`);
+                await manual.addScriptTag({ path: axe });
+                const violations = await manual.evaluate(async () =>
+                    (await window.axe.run(document, { resultTypes: ["violations"] })).violations.map(({ id, nodes }) => `${id} (${nodes.map(node => node.target.join(" ")).join(", ")})`));
+                for (const violation of violations)
+                    problem(`axe on ${program}'s page at ${width} pixels, ${scheme}: ${violation}`);
+            }
         }
     },
     // Every control can be reached with the keyboard.
