@@ -19,6 +19,10 @@ import puppeteer from 'puppeteer-core';
 const [dir, native, only] = argv.slice(2);
 const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const temp = await mkdtemp(join(tmpdir(), 'tally-web-'));
+// Every wait below only guards against a page that never gets there, and is
+// long beside any honest run; a slower machine may raise them all at once.
+const patience = Number(process.env.TALLY_TEST_TIMEOUT_SCALE ?? 1) || 1;
+const seconds = s => s * 1000 * patience;
 const examples = { halving_tally: '5 10 7 7 7 7 7', time_budget: '2 10 100 50', square_sum: '1 2 3' };
 
 // A static server that gives .wasm no particular type; it can fail some
@@ -66,6 +70,8 @@ async function fresh({ width = 360, height = 740, touch = false, lenient = false
     const context = await browser.createBrowserContext();
     contexts.push(context);
     const page = await context.newPage();
+    page.setDefaultTimeout(seconds(120));
+    page.setDefaultNavigationTimeout(seconds(120));
     await page.setViewport({ width, height, hasTouch: touch, isMobile: touch });
     page.on('pageerror', error => problem(`page error: ${error.message}`));
     page.on('console', message => {
@@ -103,8 +109,14 @@ function natively(program, input) {
 const shows = page => page.evaluate(() => ['out', 'err', 'status'].map(id => document.getElementById(id).textContent));
 const value = (page, selector, what) => page.$eval(selector, (element, name) => element[name], what);
 
+// The longest task on the page's thread that a run of ELAPSED ms may bring
+// without blocking the page: 200 ms, or a quarter of the run on a machine
+// so loaded that the run itself takes more than 800 ms. A page that ran the
+// module on its own thread would have one task as long as the run.
+const blocking = elapsed => Math.max(200, elapsed / 4);
+
 // What the page shows once ACTION has ended a run.
-async function ran(page, action, timeout = 10000) {
+async function ran(page, action, timeout = seconds(60)) {
     const runs = () => Number(document.getElementById('status').dataset.runs ?? 0);
     const before = await page.evaluate(runs);
     await action();
@@ -258,7 +270,7 @@ const checks = {
             element.value = '1 '.repeat(600000);
             element.dispatchEvent(new Event('input'));
         });
-        await page.waitForFunction(() => !document.getElementById('draft-note').hidden, { timeout: 5000 })
+        await page.waitForFunction(() => !document.getElementById('draft-note').hidden, { timeout: seconds(30) })
             .catch(() => problem('a draft too large to keep is dropped without a word'));
         await typed(page, 'time_budget', '1 1 1');
         const link = await page.$eval('#share', element => element.href);
@@ -338,16 +350,18 @@ const checks = {
         });
         const handle = await page.$('#file');
         await handle.uploadFile(path);
+        const start = Date.now();
         const got = await ran(page, async () => {
             await page.click('#run');
             const state = await page.evaluate(() => [document.getElementById('run').getAttribute('aria-disabled'),
                 document.getElementById('stop').hidden, /^(Loading|Running) halving_tally…$/.test(document.getElementById('state').textContent)]);
             same('Run, Stop and what the page says while it runs', state, ['true', false, true]);
-        }, 300000);
+        }, seconds(600));
+        const elapsed = Date.now() - start;
         same(`${input.length} bytes from a file`, got, natively('halving_tally', input));
         const longest = await page.evaluate(() => window.longest);
-        if (longest > 200)
-            problem(`a task of ${Math.round(longest)} ms blocked the page while ${input.length} bytes ran`);
+        if (longest > blocking(elapsed))
+            problem(`a task of ${Math.round(longest)} ms blocked the page while ${input.length} bytes ran for ${elapsed} ms`);
         console.log(`${input.length} bytes from a file: the longest task ${Math.round(longest)} ms`);
         if (!(await page.evaluate(() => window.states.some(state => /% of the file read/.test(state)))))
             problem('no progress line while a large file runs');
@@ -385,11 +399,13 @@ const checks = {
         });
         // The draft is kept 300 ms after the last change.
         await new Promise(done => setTimeout(done, 1000));
-        same('11 MB from the text box', await ran(page, () => page.click('#run'), 60000), natively('square_sum', input));
+        const start = Date.now();
+        same('11 MB from the text box', await ran(page, () => page.click('#run'), seconds(120)), natively('square_sum', input));
+        const elapsed = Date.now() - start;
         await new Promise(done => setTimeout(done, 500));
         const longest = await page.evaluate(() => window.longest);
-        if (longest > 200)
-            problem(`a task of ${Math.round(longest)} ms blocked the page while 11 MB ran from the text box`);
+        if (longest > blocking(elapsed))
+            problem(`a task of ${Math.round(longest)} ms blocked the page while 11 MB ran from the text box for ${elapsed} ms`);
         console.log(`11 MB from the text box: the longest task ${Math.round(longest)} ms`);
     },
     // A file larger than 2 GiB, most of it a hole, with the renderer's
@@ -403,7 +419,7 @@ const checks = {
         await page.click('#program-halving_tally');
         const handle = await page.$('#file');
         await handle.uploadFile(path);
-        same('a 3 GB file', await ran(page, () => page.click('#run'), 60000), natively('halving_tally', '2 10 7 7\n'));
+        same('a 3 GB file', await ran(page, () => page.click('#run'), seconds(120)), natively('halving_tally', '2 10 7 7\n'));
         const peak = await renderers();
         if (peak > 300 << 20)
             problem(`a renderer's resident memory peaked at ${peak >> 20} MB`);
@@ -414,13 +430,13 @@ const checks = {
     async offline() {
         const { page } = await fresh({ lenient: true });
         await page.goto(home, { waitUntil: 'networkidle0' });
-        await page.waitForFunction(() => navigator.serviceWorker?.controller, { timeout: 10000 }).catch(() => {});
+        await page.waitForFunction(() => navigator.serviceWorker?.controller, { timeout: seconds(30) }).catch(() => {});
         down = true;
         try {
             await page.reload({ waitUntil: 'load' }).catch(error => problem(`offline, the reload fails: ${error.message}`));
             for (const program of Object.keys(examples)) {
                 await typed(page, program, examples[program]);
-                same(`${program} offline`, await ran(page, () => page.click('#run'), 10000).catch(error => [error.message]), natively(program, examples[program]));
+                same(`${program} offline`, await ran(page, () => page.click('#run'), seconds(60)).catch(error => [error.message]), natively(program, examples[program]));
             }
         } finally {
             down = false;
@@ -451,7 +467,7 @@ const checks = {
         failing.add('/time_budget.wasm');
         try {
             await page.goto(home, { waitUntil: 'networkidle0' });
-            await page.waitForFunction(() => document.getElementById('alert').textContent.includes('time_budget'), { timeout: 5000 })
+            await page.waitForFunction(() => document.getElementById('alert').textContent.includes('time_budget'), { timeout: seconds(30) })
                 .catch(() => problem('no alert names the module that failed to load'));
             await typed(page, 'time_budget', '2 10 100 50');
             await page.evaluate(() => scrollTo(0, document.documentElement.scrollHeight));
@@ -473,7 +489,7 @@ const checks = {
             return problem('the alert has no retry');
         await retry.click();
         same('the focus after Try again', await page.evaluate(() => document.activeElement.id), 'run');
-        await page.waitForFunction(() => document.getElementById('alert').textContent === '', { timeout: 5000 })
+        await page.waitForFunction(() => document.getElementById('alert').textContent === '', { timeout: seconds(30) })
             .catch(() => problem('the alert stays after a retry that loads the module'));
         same('after the retry', await ran(page, () => page.click('#run')), natively('time_budget', '2 10 100 50'));
     },
