@@ -115,6 +115,15 @@ const value = (page, selector, what) => page.$eval(selector, (element, name) => 
 // module on its own thread would have one task as long as the run.
 const blocking = elapsed => Math.max(200, elapsed / 4);
 
+// Keeps the longest task on the page's thread from now on in window.longest.
+const watchTasks = page => page.evaluate(() => {
+            window.longest = 0;
+            new PerformanceObserver(list => {
+                for (const entry of list.getEntries())
+                    window.longest = Math.max(window.longest, entry.duration);
+            }).observe({ type: 'longtask' });
+});
+
 // What the page shows once ACTION has ended a run.
 async function ran(page, action, timeout = seconds(60)) {
     const runs = () => Number(document.getElementById('status').dataset.runs ?? 0);
@@ -336,13 +345,7 @@ const checks = {
         const { page } = await fresh();
         await page.goto(home, { waitUntil: 'networkidle0' });
         await page.click('#program-halving_tally');
-        await page.evaluate(() => {
-            window.longest = 0;
-            new PerformanceObserver(list => {
-                for (const entry of list.getEntries())
-                    window.longest = Math.max(window.longest, entry.duration);
-            }).observe({ type: 'longtask' });
-        });
+        await watchTasks(page);
         await page.evaluate(() => {
             window.states = [];
             new MutationObserver(() => window.states.push(document.getElementById('state').textContent))
@@ -389,14 +392,8 @@ const checks = {
             element.getBoundingClientRect();
         }, input);
         await new Promise(done => setTimeout(done, 1000));
-        await page.evaluate(() => {
-            window.longest = 0;
-            new PerformanceObserver(list => {
-                for (const entry of list.getEntries())
-                    window.longest = Math.max(window.longest, entry.duration);
-            }).observe({ type: 'longtask' });
-            document.getElementById('input').dispatchEvent(new Event('input'));
-        });
+        await watchTasks(page);
+        await page.evaluate(() => document.getElementById('input').dispatchEvent(new Event('input')));
         // The draft is kept 300 ms after the last change.
         await new Promise(done => setTimeout(done, 1000));
         const start = Date.now();
