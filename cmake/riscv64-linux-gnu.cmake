@@ -7,7 +7,7 @@ set(CMAKE_SYSTEM_PROCESSOR riscv64)
 set(libc_arch riscv64)
 set(libc_suite trixie)
 set(libc_linker ON)
-# GCC 12's riscv64 link specification has no static PIE: it links a
-# -static-pie program as a dynamic one. The programs link plain static.
+# GCC 12 for riscv64 has no static PIE: its driver links a -static-pie
+# program as a dynamic one. The programs link plain static.
 set(HAVE_STATIC_PIE OFF CACHE INTERNAL "GCC 12 links no static PIE for riscv64")
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)
