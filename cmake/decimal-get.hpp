@@ -187,11 +187,15 @@ class held_buffer : public std::streambuf {
 // `stream` reads (std::cin unless said otherwise) is read in place where it
 // ends inside what its stream buffer holds: the buffer's get area, or for a
 // held_buffer, `held`, what it holds elsewhere. The stream's operator>> passes an
-// iterator over that very buffer, so its position is the buffer's.
-class decimal_get : public std::num_get<char> {
+// iterator over that very buffer, so its position is the buffer's. Held is
+// the held_buffer's own class where it is known, so that the calls of the
+// number's read to its held and take are direct, and may be inlined.
+template <class Held> class basic_decimal_get : public std::num_get<char> {
+    static_assert(std::is_base_of_v<held_buffer, Held>);
+
   public:
-    explicit decimal_get(held_buffer* in_place = nullptr, std::istream* reads = &std::cin,
-                         std::size_t refs = 0)
+    explicit basic_decimal_get(Held* in_place = nullptr, std::istream* reads = &std::cin,
+                               std::size_t refs = 0)
         : std::num_get<char>(refs), held(in_place), stream(reads)
     {
     }
@@ -210,7 +214,7 @@ class decimal_get : public std::num_get<char> {
     }
 
   private:
-    held_buffer* held;
+    Held* held;
     std::istream* stream;
     // The iword of a stream that keeps what its locale's numpunct groups:
     // 0 until this facet has read from it.
@@ -303,3 +307,5 @@ class decimal_get : public std::num_get<char> {
             io.iword(index) = 0;
     }
 };
+
+using decimal_get = basic_decimal_get<held_buffer>;

@@ -135,17 +135,17 @@ bool unsynchronised()
 
 void hand_back_at_exit();
 
-class stdio_buffer : public held_buffer {
+class stdio_buffer final : public held_buffer {
   public:
     held_chars held() override
     {
-        if (apart)
+        if (mode == state::apart)
             return {gptr(), egptr()};
         return stdio_held();
     }
     void take(held_chars shown, char const* to) override
     {
-        if (apart) {
+        if (mode == state::apart) {
             if (to != shown.first)
                 last = traits_type::to_int_type(*std::prev(to));
             gbump(static_cast<int>(std::distance(shown.first, to)));
@@ -174,47 +174,30 @@ class stdio_buffer : public held_buffer {
     }
 
   protected:
+    // The sentry of every read calls these several times for each number,
+    // so the case of a synchronised stream over a stdio buffer that holds
+    // characters comes first and takes no call of its own.
     int_type underflow() override
     {
-        if (!decided) {
-            decided = true;
-            apart = unsynchronised();
-            if (apart && std::atexit(hand_back_at_exit) != 0)
-                apart = false;
+        if (mode == state::in_place) {
+            auto const shown = stdio_held();
+            if (shown.first != shown.last)
+                return traits_type::to_int_type(*shown.first);
         }
-        if (apart) {
-            hand_back();
-            if (!show())
-                return traits_type::eof();
-            return traits_type::to_int_type(*gptr());
-        }
-        auto const shown = stdio_held();
-        if (shown.first != shown.last)
-            return traits_type::to_int_type(*shown.first);
-        int const c = next_char(false);
-        return c == EOF ? traits_type::eof() : traits_type::to_int_type(static_cast<char>(c));
+        return underflow_otherwise();
     }
 
     int_type uflow() override
     {
-        if (apart || !decided) {
-            auto const c = underflow();
-            if (apart) {
-                if (!traits_type::eq_int_type(c, traits_type::eof()))
-                    gbump(1);
-                last = c;
-                return c;
+        if (mode == state::in_place) {
+            auto const shown = stdio_held();
+            if (shown.first != shown.last) {
+                last = traits_type::to_int_type(*shown.first);
+                stdio_take(shown, std::next(shown.first));
+                return last;
             }
         }
-        auto const shown = stdio_held();
-        if (shown.first != shown.last) {
-            last = traits_type::to_int_type(*shown.first);
-            stdio_take(shown, std::next(shown.first));
-            return last;
-        }
-        int const c = next_char(true);
-        last = c == EOF ? traits_type::eof() : traits_type::to_int_type(static_cast<char>(c));
-        return last;
+        return uflow_otherwise();
     }
 
     std::streamsize xsgetn(char* s, std::streamsize n) override
@@ -289,8 +272,62 @@ class stdio_buffer : public held_buffer {
     // out, on a seek, a sync, an fread or an ungetc of the stream's own, and
     // at exit. Known from the first read on, which the program's choice
     // comes before.
-    bool apart = false;
-    bool decided = false;
+    enum class state : unsigned char { undecided, in_place, apart };
+    state mode = state::undecided;
+
+    void decide()
+    {
+        mode = state::in_place;
+        if (unsynchronised() && std::atexit(hand_back_at_exit) == 0)
+            mode = state::apart;
+    }
+
+#if defined(__GNUC__)
+    [[gnu::noinline]]
+#endif
+    int_type
+    underflow_otherwise()
+    {
+        if (mode == state::undecided)
+            decide();
+        if (mode == state::apart) {
+            hand_back();
+            if (!show())
+                return traits_type::eof();
+            return traits_type::to_int_type(*gptr());
+        }
+        auto const shown = stdio_held();
+        if (shown.first != shown.last)
+            return traits_type::to_int_type(*shown.first);
+        int const c = next_char(false);
+        return c == EOF ? traits_type::eof() : traits_type::to_int_type(static_cast<char>(c));
+    }
+
+#if defined(__GNUC__)
+    [[gnu::noinline]]
+#endif
+    int_type
+    uflow_otherwise()
+    {
+        if (mode == state::undecided)
+            decide();
+        if (mode == state::apart) {
+            auto const c = underflow_otherwise();
+            if (!traits_type::eq_int_type(c, traits_type::eof()))
+                gbump(1);
+            last = c;
+            return c;
+        }
+        auto const shown = stdio_held();
+        if (shown.first != shown.last) {
+            last = traits_type::to_int_type(*shown.first);
+            stdio_take(shown, std::next(shown.first));
+            return last;
+        }
+        int const c = next_char(true);
+        last = c == EOF ? traits_type::eof() : traits_type::to_int_type(static_cast<char>(c));
+        return last;
+    }
 
     // Makes what stdio holds the get area, after it has read more if it
     // holds nothing: false at the end of the input or on an error.
@@ -319,7 +356,7 @@ class stdio_buffer : public held_buffer {
     // before stdio itself reads or seeks.
     void let_go()
     {
-        if (apart) {
+        if (mode == state::apart) {
             hand_back();
             setg(nullptr, nullptr, nullptr);
         }
@@ -404,7 +441,7 @@ bool install() noexcept
     }
     // Without the memory for the facet, the library's own reads the numbers.
     try {
-        std::cin.imbue(std::locale(std::cin.getloc(), new decimal_get(b)));
+        std::cin.imbue(std::locale(std::cin.getloc(), new basic_decimal_get<stdio_buffer>(b)));
     } catch (std::bad_alloc const&) {
         return false;
     }
