@@ -138,15 +138,26 @@ bool unsynchronised()
 
 void hand_back_at_exit();
 
+// The number reader calls held and take directly (basic_decimal_get), and
+// inlines them, which keeps what stdio holds in registers: a call that
+// passes it through memory cost a native program some 6%.
 class stdio_buffer final : public held_buffer {
   public:
-    held_chars held() override
+#if defined(__GNUC__)
+    [[gnu::always_inline]]
+#endif
+    held_chars
+    held() override
     {
         if (mode == state::apart)
             return {gptr(), egptr()};
         return stdio_held();
     }
-    void take(held_chars shown, char const* to) override
+#if defined(__GNUC__)
+    [[gnu::always_inline]]
+#endif
+    void
+    take(held_chars shown, char const* to) override
     {
         if (mode == state::apart) {
             if (to != shown.first)
