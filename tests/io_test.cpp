@@ -310,6 +310,12 @@ TEST(EveryProgram, LeavesTheRestAfterACtrlZ)
                       "\x1a"
                       "3",
                       "5\n"));
+    // a Ctrl-Z before the first number
+    for (std::string_view const space : {"", " \r\n"}) {
+        tally.push_back(row(space, 0, "\x1arest\r\n", "0"));
+        budget.push_back(row(space, 0, "\x1arest\r\n", "30 0"));
+        sum.push_back(row(space, 0, "\x1arest\r\n", "0\n"));
+    }
     expect_answers(tested::halving_tally, tally);
     expect_answers(tested::time_budget, budget);
     expect_answers(tested::square_sum, sum);
