@@ -109,8 +109,9 @@ std::int64_t file_offset(std::int64_t search_from, std::int64_t end, std::int64_
     return from + static_cast<std::int64_t>(i);
 }
 
-// The same, found with the descriptor in binary mode for a moment and then
-// back where the reads left it, so that the stream can read on.
+// The same, found with the descriptor in binary mode for a moment, then put
+// back where the reads left it, as a tell moves nothing (though the C
+// runtime forgets a Ctrl-Z that its reads stopped at, as on any seek).
 std::streampos stopped_at(std::int64_t search_from, std::int64_t end, std::int64_t held)
 {
     int const mode = _setmode(0, _O_BINARY);
@@ -122,6 +123,7 @@ std::streampos stopped_at(std::int64_t search_from, std::int64_t end, std::int64
     return at;
 }
 
+// A tell of the read position, as the programs' closing seek starts with.
 bool tells_where_reads_stopped(std::streamoff off, std::ios_base::seekdir dir,
                                std::ios_base::openmode which)
 {
@@ -144,9 +146,10 @@ class synchronised_stdin : public __gnu_cxx::stdio_sync_filebuf<char> {
         auto const end = _lseeki64(0, 0, SEEK_CUR);
         if (start < 0 || end < start)
             return pos_type(off_type(-1));
-        // The C runtime fills stdin's buffer with a read of at most its
-        // size, from at most twice as many bytes (a CR LF is one character)
-        // and one more: a Ctrl-Z is no further back than that.
+        // A Ctrl-Z can only be in the last read, which filled at most
+        // stdin's buffer, from at most twice as many bytes (a CR LF is one
+        // character) and one more: the first after where it may have begun
+        // is the one.
         auto const last_read = std::int64_t{std::max(stdin->_bufsiz, 0)} + 1;
         return stopped_at(std::max(start, end - 2 * last_read), end,
                           std::int64_t{std::max(stdin->_cnt, 0)});
@@ -221,14 +224,12 @@ class unsynchronised_stdin : public std::streambuf {
     std::streambuf* own;
 };
 
-// Never destroyed, so that std::cin can read until the very end.
+// The buffers put in std::cin, never destroyed, so that it can read until
+// the very end.
 #if !defined(_UCRT)
-alignas(
-    synchronised_stdin) std::array<unsigned char, sizeof(synchronised_stdin)> synchronised_storage;
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::streambuf* synchronised = nullptr;
 #endif
-alignas(unsynchronised_stdin) std::array<unsigned char, sizeof(unsynchronised_stdin)> front_storage;
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::streambuf* front = nullptr;
 
@@ -251,68 +252,26 @@ void put_in_front()
     if (front != nullptr)
         return;
     if (auto* const b = unsynchronised()) {
+        alignas(unsynchronised_stdin) static std::array<unsigned char, sizeof(unsynchronised_stdin)>
+            storage;
         // NOLINTNEXTLINE(cppcoreguidelines-owning-memory)
-        front = new (front_storage.data()) unsynchronised_stdin(b);
+        front = new (storage.data()) unsynchronised_stdin(b);
         std::cin.rdbuf(front);
     }
 }
 
 // std::cin's num_get: reads as the library's own, then puts the buffer
-// above in front of an unsynchronised std::cin's.
+// above in front of an unsynchronised std::cin's. A read into an int, a
+// long or a long long, the programs' numbers, comes here.
 class number_reads : public std::num_get<char> {
   protected:
-    iter_type do_get(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
-                     bool& v) const override
-    {
-        return seen(io, std::num_get<char>::do_get(in, end, io, err, v));
-    }
     iter_type do_get(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
                      long& v) const override
     {
         return seen(io, std::num_get<char>::do_get(in, end, io, err, v));
     }
     iter_type do_get(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
-                     unsigned short& v) const override
-    {
-        return seen(io, std::num_get<char>::do_get(in, end, io, err, v));
-    }
-    iter_type do_get(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
-                     unsigned int& v) const override
-    {
-        return seen(io, std::num_get<char>::do_get(in, end, io, err, v));
-    }
-    iter_type do_get(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
-                     unsigned long& v) const override
-    {
-        return seen(io, std::num_get<char>::do_get(in, end, io, err, v));
-    }
-    iter_type do_get(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
                      long long& v) const override
-    {
-        return seen(io, std::num_get<char>::do_get(in, end, io, err, v));
-    }
-    iter_type do_get(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
-                     unsigned long long& v) const override
-    {
-        return seen(io, std::num_get<char>::do_get(in, end, io, err, v));
-    }
-    iter_type do_get(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
-                     float& v) const override
-    {
-        return seen(io, std::num_get<char>::do_get(in, end, io, err, v));
-    }
-    iter_type do_get(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
-                     double& v) const override
-    {
-        return seen(io, std::num_get<char>::do_get(in, end, io, err, v));
-    }
-    iter_type do_get(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
-                     long double& v) const override
-    {
-        return seen(io, std::num_get<char>::do_get(in, end, io, err, v));
-    }
-    iter_type do_get(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
-                     void*& v) const override
     {
         return seen(io, std::num_get<char>::do_get(in, end, io, err, v));
     }
@@ -329,8 +288,9 @@ class number_reads : public std::num_get<char> {
 
 void at_exit()
 {
+    // A program that has failed to read has not sought either.
     auto* const b = unsynchronised();
-    if (b == nullptr || std::cin.bad())
+    if (b == nullptr || std::cin.bad() || std::ferror(stdin))
         return;
     try {
         unsynchronised_stdin over(b);
@@ -347,20 +307,22 @@ bool install() noexcept
     int const error = errno;
     start = _lseeki64(0, 0, SEEK_CUR);
 #if !defined(_UCRT)
+    alignas(synchronised_stdin) static std::array<unsigned char, sizeof(synchronised_stdin)>
+        storage;
     // NOLINTNEXTLINE(cppcoreguidelines-owning-memory)
-    synchronised = new (synchronised_storage.data()) synchronised_stdin;
+    synchronised = new (storage.data()) synchronised_stdin;
     std::cin.rdbuf(synchronised);
 #endif
-    bool installed = std::atexit(at_exit) == 0;
+    bool ok = std::atexit(at_exit) == 0;
     // Without the memory for the facet, an unsynchronised std::cin keeps the
     // library's own offset.
     try {
         std::cin.imbue(std::locale(std::cin.getloc(), new number_reads));
     } catch (std::bad_alloc const&) {
-        installed = false;
+        ok = false;
     }
     errno = error;
-    return installed;
+    return ok;
 }
 
 bool const installed = install();
