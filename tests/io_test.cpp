@@ -323,9 +323,9 @@ TEST(EveryProgram, LeavesTheRestAfterACtrlZ)
 
 // A file whose lines end in a bare line feed, given to a Windows program, is
 // left exactly after the last character read too, although the C runtime
-// counts each line feed that it has read ahead as two bytes: each program
-// finds the place in the file's own bytes. Elsewhere such a file is an
-// ordinary text file.
+// counts each line feed that it has read ahead as two bytes: the Windows
+// programs find the place in the file's own bytes. Elsewhere such a file is
+// an ordinary text file.
 TEST(EveryProgram, LeavesAFileWithBareLineFeeds)
 {
     std::string long_rest;
