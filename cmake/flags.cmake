@@ -80,6 +80,30 @@ if(ENABLE_STDIN_BUFFER)
 endif()
 message(STATUS "Standard input is read through ${stdin_path}")
 
+# A Windows program built with MinGW-w64 and libstdc++ finds where its reads
+# of a file given as standard input stopped through cmake/windows-stdin.cpp:
+# the C runtime's text mode changes the bytes as it reads them, so neither
+# library's offset is that place. The programs link windows_stdin.
+add_library(windows_stdin INTERFACE)
+if(WIN32)
+    check_cxx_source_compiles(
+        "#include <ext/stdio_sync_filebuf.h>\n#include <io.h>\nint main() { return _lseeki64(0, 0, SEEK_CUR) < 0; }"
+        HAVE_MINGW_LIBSTDCXX)
+    if(HAVE_MINGW_LIBSTDCXX)
+        target_sources(windows_stdin INTERFACE ${PROJECT_SOURCE_DIR}/cmake/windows-stdin.cpp)
+        check_cxx_source_compiles("#include <cstdio>\nint main() { return stdin->_cnt; }"
+                                  HAVE_MSVCRT_FILE)
+        if(HAVE_MSVCRT_FILE)
+            set(rest_path "cmake/windows-stdin.cpp (msvcrt)")
+        else()
+            set(rest_path "cmake/windows-stdin.cpp (UCRT: an unsynchronised std::cin only)")
+        endif()
+    else()
+        set(rest_path "the standard library's own offset")
+    endif()
+    message(STATUS "Where the reads of standard input stopped is found by ${rest_path}")
+endif()
+
 # The protections that Debian builds its own packages with, where the compiler
 # and linker take them. The sanitizer and fuzzing builds turn them off.
 option(ENABLE_HARDENING "Build the programs with stack protection, fortified calls and RELRO" ON)

@@ -310,6 +310,12 @@ TEST(EveryProgram, LeavesTheRestAfterACtrlZ)
                       "\x1a"
                       "3",
                       "5\n"));
+    // a Ctrl-Z before the first number
+    for (std::string_view const space : {"", " \r\n"}) {
+        tally.push_back(row(space, 0, "\x1arest\r\n", "0"));
+        budget.push_back(row(space, 0, "\x1arest\r\n", "30 0"));
+        sum.push_back(row(space, 0, "\x1arest\r\n", "0\n"));
+    }
     expect_answers(tested::halving_tally, tally);
     expect_answers(tested::time_budget, budget);
     expect_answers(tested::square_sum, sum);
@@ -317,9 +323,9 @@ TEST(EveryProgram, LeavesTheRestAfterACtrlZ)
 
 // A file whose lines end in a bare line feed, given to a Windows program, is
 // left exactly after the last character read too, although the C runtime
-// counts each line feed that it has read ahead as two bytes: each program
-// finds the place in the file's own bytes. Elsewhere such a file is an
-// ordinary text file.
+// counts each line feed that it has read ahead as two bytes: the Windows
+// programs find the place in the file's own bytes. Elsewhere such a file is
+// an ordinary text file.
 TEST(EveryProgram, LeavesAFileWithBareLineFeeds)
 {
     std::string long_rest;
