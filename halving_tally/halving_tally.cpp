@@ -143,12 +143,48 @@ try {
             }
         }
     };
-    // Small tables grow fourfold, which saves rehashing and fresh pages;
-    // large ones only double, so memory stays close to what the keys need.
-    auto const grow = [&] { resize(table_bits + (table_bits < 20 ? 2 : 1)); };
-    // Charges the key whose hash is h, and returns what it was charged last
-    // and now.
-    auto const visit = [&](std::uint32_t h) {
+    // While keys come new (at least 7/8 of the last batch were), the items
+    // left are likely new too: the table is then sized at once for the keys
+    // held plus the items left, which saves the steps of growth in between,
+    // each a rehash into fresh pages. The count alone is no bound, as the
+    // input may end after a handful of keys. A table sized ahead is at most
+    // four times the smallest one that holds the keys held, so that with the
+    // batch buffers that follow its size it takes no more than four times
+    // what the same keys take under their true count; or at most 2^21 slots
+    // (8 MiB), since the program and a full batch of keys with its table
+    // already take a quarter of that table with its buffers. Gives the size
+    // in bits, or 0 where the table is not to be sized ahead.
+    bool keys_new = false;
+    auto const room = [](int bits) { return (std::uint64_t{1} << bits) / 4 * 3; };
+    auto const ahead = [&](std::uint64_t keys, std::uint64_t more) {
+        if (!keys_new)
+            return 0;
+        int needed = 0;
+        while (room(needed) < keys)
+            ++needed;
+        auto const target = keys + more;
+        int bits = table_bits;
+        while (bits < 32 && room(bits) < target)
+            ++bits;
+        return bits > table_bits && bits <= std::max(needed + 2, 21) && room(bits) >= target ? bits
+                                                                                             : 0;
+    };
+    // Otherwise small tables grow fourfold, which saves rehashing and fresh
+    // pages, and large ones only double, so memory stays close to what the
+    // keys need. A size ahead that cannot be had leaves the plain growth.
+    auto const grow = [&](std::uint64_t more) {
+        if (auto const bits = ahead(used + 1, more); bits != 0) {
+            try {
+                resize(bits);
+                return;
+            } catch (std::bad_alloc const&) {
+            }
+        }
+        resize(table_bits + (table_bits < 20 ? 2 : 1));
+    };
+    // Charges the key whose hash is h, with `more` items still to come after
+    // it, and returns what it was charged last and now.
+    auto const visit = [&](std::uint32_t h, std::uint64_t more) {
         if (first_charge == 0)
             return std::array<std::int32_t, 2>{0, 0};
         for (;;) {
@@ -156,7 +192,7 @@ try {
             auto const [i, distance, tag] = find(slots, b, h);
             if (distance == std::uint32_t{1} << (b - count_bits) ||
                 (slots[i] == 0 && used + 1 > slots.size() / 4 * 3)) {
-                grow();
+                grow(more);
                 continue;
             }
             auto& slot = slots[i];
@@ -242,42 +278,25 @@ try {
         auto const& hashes = sweep ? grouped : batch;
         for (std::size_t j = 0; j < n; ++j) {
 #if defined(__GNUC__)
-            if (j + 16 < n)
-                __builtin_prefetch(&slots[home(slots, table_bits, hashes[j + 16])]);
+            if (j + 32 < n)
+                __builtin_prefetch(&slots[home(slots, table_bits, hashes[j + 32])], 1);
 #endif
-            total += static_cast<std::uint64_t>(std::int64_t{visit(hashes[j])[1]});
+            auto const charge = visit(hashes[j], left + (n - j - 1))[1];
+            total += static_cast<std::uint64_t>(std::int64_t{charge});
         }
         if (!std::cin.good())
             break;
 
-        // When at least 7/8 of a batch were new keys, the items left are
-        // likely new too: the table is then sized at once for the keys held
-        // plus the items left, which saves the steps of growth in between,
-        // each a rehash into fresh pages. The count alone is no bound, as the
-        // input may end after a handful of keys. A table sized ahead is at
-        // most four times the smallest one that holds the keys held, so that
-        // with the batch buffers that follow its size it takes no more than
-        // four times what the same keys take under their true count; or at
-        // most 2^21 slots (8 MiB), since the program and a full batch of
-        // keys with its table already take a quarter of that table with its
-        // buffers. A size that cannot be had leaves the table as it is, to
-        // grow as keys come.
-        auto const room = [](int bits) { return (std::uint64_t{1} << bits) / 4 * 3; };
-        auto const target = used + left;
-        if (8 * (used - held) >= 7 * n) {
-            int needed = 0;
-            while (room(needed) < used)
-                ++needed;
-            int bits = table_bits;
-            while (bits < 32 && room(bits) < target)
-                ++bits;
-            if (bits > table_bits && bits <= std::max(needed + 2, 21) && room(bits) >= target) {
-                batch = Table();
-                grouped = Table();
-                try {
-                    resize(bits);
-                } catch (std::bad_alloc const&) {
-                }
+        // The buffers go before the table is sized ahead, whose rehash holds
+        // both tables at once; a size that cannot be had leaves the table as
+        // it is, to grow as keys come.
+        keys_new = 8 * (used - held) >= 7 * n;
+        if (auto const bits = ahead(used, left); bits != 0) {
+            batch = Table();
+            grouped = Table();
+            try {
+                resize(bits);
+            } catch (std::bad_alloc const&) {
             }
         }
         held = used;
@@ -286,8 +305,10 @@ try {
     // every remaining item is the last key read, and its charge settles
     // within a few dozen visits.
     auto const last = hash(static_cast<std::uint32_t>(key));
+    // No new key comes now, whatever the count says.
+    keys_new = false;
     while (left > 0) {
-        auto const [old, charge] = visit(last);
+        auto const [old, charge] = visit(last, left - 1);
         auto const added = static_cast<std::uint64_t>(std::int64_t{charge});
         total += added;
         --left;
