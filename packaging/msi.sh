@@ -43,11 +43,11 @@ at=$(date -u -d "@$SOURCE_DATE_EPOCH" "+%Y-%m-%d %H:%M:%S")
 (cd "$dir" && faketime -f "$at" wixl -a x64 -o "$work/tally-tools.msi" "$work/tally-tools.wxs")
 # Windows Installer writes the PATH entry on install and removes it on
 # removal only when the sequence has those actions. A newer version
-# removes the older one only once it is installed itself (wixl's place
-# for that is before): the component, whose code every version shares,
-# then stays, and its PATH entry with it, which Wine's Windows Installer,
-# taking the last entry off, would leave as an empty one for the new
-# entry to follow.
+# removes the older one once it has installed itself, not before, where
+# wixl puts it: the component, whose code every version shares, then
+# stays, and so does its PATH entry. Taken off and written again, the
+# entry would follow an empty one under Wine, whose Windows Installer
+# leaves the separator of a last entry that it takes off.
 msiinfo export "$work/tally-tools.msi" InstallExecuteSequence |
     awk -F'\t' -v OFS='\t' '$1 == "RemoveExistingProducts" { $3 = "6550\r" } { print }' \
         >"$work/InstallExecuteSequence.idt"
