@@ -193,12 +193,10 @@ TEST(HalvingTally, GrownBatchEdges)
 }
 
 // After a batch of mostly new keys the table is sized at once for the items
-// left, once that makes it at most four times the table that the keys held
-// need: after the first batch for a count of 300000, after the second for
-// 400000 and after the fourth for 1100000. Every key held must move into the
-// new table, so the first keys, coming again, are charged as seen; and an
-// input that ends early charges its last key, seen before, from its third
-// visit on.
+// left, here after the first batch, as a table of up to 2^21 slots may
+// always be. Every key held must move into the new table, so the first keys,
+// coming again, are charged as seen; and an input that ends early charges
+// its last key, seen before, from its third visit on.
 TEST(HalvingTally, TableSizedAhead)
 {
     auto const keys = [](int n, bool again) {
@@ -216,6 +214,36 @@ TEST(HalvingTally, TableSizedAhead)
         "1100000 9" + keys(300000, false) + " 0",
         "1100000 9" + keys(300000, false) + " 0 x",
     });
+}
+
+// A table of 2^21 slots is full at 1572864 keys. While keys still come new
+// it is then sized at once for the items left, where that makes it at most
+// four times the table the keys held need: here from 2^21 to 2^24 slots, in
+// the middle of a batch, whose other keys must then go into the new table.
+// The answer follows from the keys' visits, without the model: the keys
+// come once each, then the first 1000 again, and the input ends, so the
+// last of those is charged from then on.
+TEST(HalvingTally, TableSizedAheadWhileGrowing)
+{
+    constexpr std::int64_t count = 7000000;
+    constexpr std::int64_t distinct = 1700000;
+    constexpr std::int64_t again = 1000;
+    std::string input = std::to_string(count) + " 9";
+    input.reserve(static_cast<std::size_t>(12 * (distinct + again)));
+    for (std::int64_t i = 0; i < distinct + again; ++i) {
+        // Distinct for distinct i below 2^32: 2654435761 is odd.
+        auto const k = static_cast<std::uint32_t>(i % distinct) * 2654435761U;
+        input += ' ';
+        input += std::to_string(static_cast<std::int32_t>(k));
+    }
+    // 9 on a key's first visit, then 4, 2 and 1 from then on.
+    auto const tail = count - distinct - again;
+    auto const expected = 9 * distinct + 4 * again + 2 + (tail - 1);
+    auto const r = run(tested::halving_tally, input);
+    ASSERT_TRUE(finished(r));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::to_string(expected));
 }
 
 // A key's charge follows from how often it came up; the charge stops
