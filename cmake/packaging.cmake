@@ -81,8 +81,8 @@ endif()
 set(CPACK_RPM_USER_FILELIST "%license /usr/share/doc/tally-tools/LICENSE")
 # The project's own changelog, in RPM's form.
 execute_process(
-    COMMAND awk -v release=${CPACK_RPM_PACKAGE_RELEASE} -f packaging/rpm-changelog.awk
-            packaging/changelog
+    COMMAND awk -v release=${CPACK_RPM_PACKAGE_RELEASE} -v "contact=${PROJECT_CONTACT}" -f
+            packaging/rpm-changelog.awk packaging/changelog
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     OUTPUT_FILE ${PROJECT_BINARY_DIR}/rpm-changelog COMMAND_ERROR_IS_FATAL ANY)
 set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/rpm-changelog)

@@ -44,7 +44,7 @@ die() {
 table=$(platforms name deb rpm archive setup) || exit 1
 # shellcheck source=packaging/lib/version.sh
 . packaging/lib/version.sh
-homepage=$(project_homepage) || exit 1
+homepage=$(project_homepage) && contact=$(project_contact) || exit 1
 # What a Linux program may need of the system: at most what every supported
 # release of every distribution has, glibc 2.28 and GCC 8's libraries.
 check_baseline() {
@@ -171,8 +171,8 @@ check_tag() {
 }
 
 # A platform's archive: static programs (WebAssembly modules for wasm32,
-# each with a command that starts it) with their pages, the licence and the
-# notices.
+# each with a command that starts it, and the runner's page) with their
+# pages, the licence and the notices.
 check_archive() {
     local platform=$1 file=$2 dir program
     tar -xzf "$file" -C "$work"
@@ -188,6 +188,10 @@ check_archive() {
             check_static "$platform" "$dir/bin/$program" "$(basename "$file"): $program"
         fi
     done
+    if [[ $platform == wasm32-* ]]; then
+        gzip -dc "$dir/share/man/man1/wasi-run.1.gz" 2>/dev/null | grep -qx '\.Dt WASI-RUN 1' ||
+            die "$(basename "$file"): no page wasi-run(1) of the runner (share/man/man1/wasi-run.1.gz)"
+    fi
     [[ -f $dir/share/doc/$name/LICENSE ]] || die "$(basename "$file"): no LICENSE"
     check_notices "$(basename "$file")" "$dir/share/doc/$name/THIRD-PARTY-NOTICES" "$platform"
 }
@@ -210,7 +214,7 @@ check_deb() {
     base=$(basename "$file")
     info=$(dpkg-deb -I "$file")
     for field in 'Package: tally-tools' "Version: $version" "Architecture: $arch" 'Section: utils' \
-        "Homepage: $homepage"; do
+        "Homepage: $homepage" "Maintainer: $contact"; do
         grep -qF " $field" <<<"$info" || die "$base: no '$field'"
     done
     ! grep -qE '^ (Pre-)?Depends:' <<<"$info" || die "$base: has dependencies"
@@ -230,6 +234,8 @@ check_deb() {
         die "$base: lintian: $(grep -E '^[EWIP]: ' "$work/lintian.log" | head -1)"
     dpkg-deb -x "$file" "$work/deb-$platform"
     same_programs "$base" "$work/deb-$platform/usr/bin" "$archive"
+    [[ $(gzip -dc "$work/deb-$platform/usr/share/doc/tally-tools/changelog.gz" | sed -n 's/^ -- \(.*\)  .*/\1/p' |
+        head -1) == "$contact" ]] || die "$base: its changelog's newest entry is not signed off by $contact"
     path=$work/deb-$platform/usr/share/doc/tally-tools/copyright
     head -1 "$path" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
         die "$base: its copyright file is not machine-readable"
@@ -283,9 +289,11 @@ check_rpm() {
     rpm -qp --qf '%{LICENSE}' "$file" | grep -q 'LGPL-2\.1' || die "$base: its licence names no LGPL"
     check_tag "$base" "$(rpm -qp --qf '%{LICENSE}' "$file" | terms)" \
         "$(notice_terms "$work/$name-$version-${archive%%.*}/share/doc/$name/THIRD-PARTY-NOTICES")"
-    rpm -qp --changelog "$file" | grep -q "^\* .* - $version-" || die "$base: no changelog entry of $version"
+    [[ $(rpm -qp --changelog "$file" | head -1) == "* "*" $contact - $version-"* ]] ||
+        die "$base: its changelog's newest entry is not of $version by $contact"
     [[ $(rpm -qp --qf '%{URL}' "$file") == "$homepage" ]] || die "$base: its URL is not $homepage"
     [[ $(rpm -qp --qf '%{PACKAGER}' "$file") != *.invalid\>* ]] || die "$base: its packager is an .invalid address"
+    [[ $(rpm -qp --qf '%{PACKAGER}' "$file") == "$contact" ]] || die "$base: its packager is not $contact"
     # A release made from the source release has no source tarball, and
     # so no source RPM.
     [[ ! -f $dist/$name-$version.tar.gz || -f $dist/$(rpm -qp --qf '%{SOURCERPM}' "$file") ]] ||
@@ -350,7 +358,7 @@ check_zip() {
 # and take it off again: a row of its Environment table for the system's
 # Path ("*"), set on install ("=") and removed on removal ("-"), whose
 # value joins the folder to the Path there ("[~]"), with the actions that
-# write and remove it in its sequence.
+# write and remove it in its sequence, and an upgrade that leaves it.
 check_msi() {
     local file=$1 base files program environment sequence action
     base=$(basename "$file")
@@ -361,11 +369,18 @@ check_msi() {
         die "$base: its Environment table has no row that puts INSTALLDIR on the system PATH and removes it;" \
             "wanted Name =-*PATH (or a like one) with Value [INSTALLDIR];[~] or [~];[INSTALLDIR], found:" \
             "${environment:-no rows}"
-    sequence=$(msiinfo export "$file" InstallExecuteSequence 2>/dev/null | tr -d '\r' | cut -f1)
+    sequence=$(msiinfo export "$file" InstallExecuteSequence 2>/dev/null | tr -d '\r' | awk -F'\t' 'NR > 3')
     for action in WriteEnvironmentStrings RemoveEnvironmentStrings; do
-        grep -qx "$action" <<<"$sequence" ||
+        cut -f1 <<<"$sequence" | grep -qx "$action" ||
             die "$base: its InstallExecuteSequence lacks $action, so Windows Installer never applies its PATH row"
     done
+    # An upgrade removes the older version once the newer one is installed,
+    # so that the PATH entry of the component they share stays.
+    awk -F'\t' '{ at[$1] = $3 + 0 } END { exit !(("InstallExecute" in at) &&
+        at["InstallExecute"] < at["RemoveExistingProducts"] && at["RemoveExistingProducts"] < at["InstallFinalize"]) }' \
+        <<<"$sequence" ||
+        die "$base: its InstallExecuteSequence does not remove an older version between InstallExecute and" \
+            "InstallFinalize, so an upgrade takes the PATH entry away and writes it again"
     files=$(msiinfo export "$file" File | tr -d '\r')
     for program in "${programs[@]}" THIRD-PARTY-NOTICES LICENSE; do
         grep -qP "\t\Q$program\E\.(exe|txt)\t" <<<"$files" || die "$base: installs no $program"

@@ -42,9 +42,16 @@ sed -e "s|@VERSION@|$version|g" \
 at=$(date -u -d "@$SOURCE_DATE_EPOCH" "+%Y-%m-%d %H:%M:%S")
 (cd "$dir" && faketime -f "$at" wixl -a x64 -o "$work/tally-tools.msi" "$work/tally-tools.wxs")
 # Windows Installer writes the PATH entry on install and removes it on
-# removal only when the sequence has those actions.
-msiinfo export "$work/tally-tools.msi" InstallExecuteSequence >"$work/InstallExecuteSequence.idt"
-printf 'RemoveEnvironmentStrings\t\t3300\r\nWriteEnvironmentStrings\t\t5200\r\n' \
+# removal only when the sequence has those actions. A newer version
+# removes the older one once it has installed itself, not before, where
+# wixl puts it: the component, whose code every version shares, then
+# stays, and so does its PATH entry. Taken off and written again, the
+# entry would follow an empty one under Wine, whose Windows Installer
+# leaves the separator of a last entry that it takes off.
+msiinfo export "$work/tally-tools.msi" InstallExecuteSequence |
+    awk -F'\t' -v OFS='\t' '$1 == "RemoveExistingProducts" { $3 = "6550\r" } { print }' \
+        >"$work/InstallExecuteSequence.idt"
+printf '%s\t\t%s\r\n' RemoveEnvironmentStrings 3300 WriteEnvironmentStrings 5200 InstallExecute 6500 \
     >>"$work/InstallExecuteSequence.idt"
 printf '%s\r\n' $'Environment\tName\tValue\tComponent_' $'s72\tl255\tL255\ts72' \
     $'Environment\tEnvironment' $'Path\t=-*PATH\t[~];[INSTALLDIR]\tPrograms' >"$work/Environment.idt"

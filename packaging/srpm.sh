@@ -29,7 +29,7 @@ recipe=$top/SPECS/tally-tools.spec
 {
     sed -e "s/@VERSION@/$version/" -e "s|@HOMEPAGE_URL@|$homepage|" packaging/tally-tools-rpm.in
     echo '%changelog'
-    awk -v release=1 -f packaging/rpm-changelog.awk packaging/changelog
+    awk -v release=1 -v contact="$contact" -f packaging/rpm-changelog.awk packaging/changelog
 } >"$recipe"
 touch -d "@$SOURCE_DATE_EPOCH" "$recipe" "$top/SOURCES"/*
 rpmbuild -bs --define "_topdir $top" --define '_buildhost tally-tools' --define "packager $contact" \
