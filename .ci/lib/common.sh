@@ -112,9 +112,10 @@ readme_lines() {
     local lines found
     lines=$(awk -v tag="$1" '$0 == "```sh " tag { on = 1; next } on && /^```$/ { exit } on' README.md)
     [[ -n $lines ]] || die "README.md: no block sh $1"
+    # A block may name no version: grep's status 1 then is no failure.
     while read -r found; do
         [[ $found == "$version" ]] || die "README.md: block sh $1 names version $found, not $version"
-    done < <(grep -oE '[0-9]+\.[0-9]+\.[0-9]+' <<<"$lines" | sort -u)
+    done < <({ grep -oE '[0-9]+\.[0-9]+\.[0-9]+' <<<"$lines" || true; } | sort -u)
     printf '%s\n' "$lines"
 }
 
