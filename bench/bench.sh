@@ -66,6 +66,9 @@ if ((${#patterns[@]} > 0)); then
     runs=("${chosen[@]}")
 fi
 
+# "1 core", "2 cores": the processors this run may use.
+cores() { local n; n=$(nproc); if ((n == 1)); then echo "1 core"; else echo "$n cores"; fi; }
+
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 table() {
@@ -126,7 +129,7 @@ if ((${#patterns[@]} > 0)); then
     # Rows of the table stand by their workload and program: the new ones
     # replace the old, and the rest stay as the last run wrote them.
     table | tee "$results.rows"
-    awk -v rows="$results.rows" -v note="Rows matching ${patterns[*]@Q} rewritten by \`bench/bench.sh $rounds ${patterns[*]@Q}\` on $(date -u +%F), on $(nproc) cores." '
+    awk -v rows="$results.rows" -v note="Rows matching ${patterns[*]@Q} rewritten by \`bench/bench.sh $rounds ${patterns[*]@Q}\` on $(date -u +%F), on $(cores)." '
         BEGIN { while ((getline line < rows) > 0) { split(line, f, "|"); if (f[4] != "" && line !~ /^\|---/) { new[f[2] "|" f[3]] = line; order[++n] = f[2] "|" f[3] } } }
         intable && !/^\| / { for (i = 1; i <= n; i++) if (!(order[i] in done)) print new[order[i]]; intable = 0 }
         /^\| / { split($0, f, "|"); k = f[2] "|" f[3]; if (k in new) { print new[k]; done[k] = 1; next } }
@@ -143,7 +146,7 @@ fi
 {
     echo '# Benchmark results'
     echo
-    echo "Written by \`bench/bench.sh $rounds\` on $(date -u +%F), on $(nproc) cores," \
+    echo "Written by \`bench/bench.sh $rounds\` on $(date -u +%F), on $(cores)," \
         "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), with" \
         "$(c++ --version | head -1); docs/bench-fuzz.md says what the rows mean."
     echo
