@@ -268,12 +268,14 @@ try {
                 grouped[starts[group(batch[j])]++] = batch[j];
         }
         auto const& hashes = sweep ? grouped : batch;
+        // Once the reads have ended, no item left brings a new key.
+        auto const to_come = std::cin.good() ? left : 0;
         for (std::size_t j = 0; j < n; ++j) {
 #if defined(__GNUC__)
             if (j + 32 < n)
                 __builtin_prefetch(&slots[home(slots, table_bits, hashes[j + 32])], 1);
 #endif
-            auto const charge = visit(hashes[j], left + (n - j - 1))[1];
+            auto const charge = visit(hashes[j], to_come + (n - j - 1))[1];
             total += static_cast<std::uint64_t>(std::int64_t{charge});
         }
         if (!std::cin.good())

@@ -172,12 +172,12 @@ TEST(HalvingTally, BatchEdges)
     });
 }
 
-// Distinct keys have the table sized after the second batch for the 600000
-// keys that the count says, 2^20 slots, so that from key 131072 on a batch
-// holds 131072 keys, and the second of those ends at key 393216.
+// Distinct keys have the table sized after the first batch for the 600000
+// keys that the count says, 2^20 slots, so that from key 65536 on a batch
+// holds 131072 keys, and the second of those ends at key 327680.
 TEST(HalvingTally, GrownBatchEdges)
 {
-    constexpr int grown = 2 * 65536 + 2 * 131072;
+    constexpr int grown = 65536 + 2 * 131072;
     auto const keys = [](int n) {
         std::string s;
         for (int i = 0; i < n; ++i)
