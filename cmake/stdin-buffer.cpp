@@ -13,9 +13,9 @@
 //   libstdc++'s stdio_sync_filebuf are. Where the program has
 //   unsynchronised the streams and libc++ has kept this buffer, its get
 //   area is stdio's buffer instead, handed back before stdio reads again.
-// - its locale gets decimal_get (decimal-get.hpp), which reads each decimal
-//   number in one pass where it lies in that buffer, or in the get area of
-//   the buffer that an unsynchronised libstdc++ std::cin reads.
+// - its locale gets the number reader of decimal-get.hpp, which reads each
+//   decimal number in one pass where it lies in that buffer, or in the get
+//   area of the buffer that an unsynchronised libstdc++ std::cin reads.
 // - glibc's stdin, unless it is a terminal, and musl's read 64 KiB at a
 //   time.
 // - natively, a read that finds a non-blocking standard input empty waits

@@ -249,8 +249,12 @@ std::streambuf* unsynchronised()
 
 void put_in_front()
 {
-    if (front != nullptr)
+    // A program chooses its synchronisation before it reads: its first
+    // number decides.
+    static bool decided = false;
+    if (decided)
         return;
+    decided = true;
     if (auto* const b = unsynchronised()) {
         alignas(unsynchronised_stdin) static std::array<unsigned char, sizeof(unsynchronised_stdin)>
             storage;
