@@ -99,17 +99,8 @@ endif()
 include(cmake/pages.cmake)
 if(NOT WIN32)
     # Signed off by the project's contact, which only CMakeLists.txt writes.
-    file(READ packaging/changelog text)
-    string(REPLACE "@PROJECT_CONTACT@" "${PROJECT_CONTACT}" text "${text}")
     set(signed ${PROJECT_BINARY_DIR}/doc/changelog)
-    set(was "")
-    if(EXISTS ${signed})
-        file(READ ${signed} was)
-    endif()
-    if(NOT "${was}" STREQUAL "${text}")
-        file(WRITE ${signed} "${text}")
-    endif()
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog)
+    configure_file(packaging/changelog ${signed} @ONLY)
     set(changelog ${PROJECT_BINARY_DIR}/doc/changelog.gz)
     add_custom_command(
         OUTPUT ${changelog}

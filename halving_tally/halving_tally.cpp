@@ -183,7 +183,7 @@ try {
             auto const b = table_bits;
             auto const [i, distance, tag] = find(slots, b, h);
             if (distance == std::uint32_t{1} << (b - count_bits) ||
-                (slots[i] == 0 && used + 1 > slots.size() / 4 * 3)) {
+                (slots[i] == 0 && used + 1 > room(b))) {
                 grow(more);
                 continue;
             }

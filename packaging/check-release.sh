@@ -272,7 +272,7 @@ with open(sys.argv[1], encoding="utf-8") as f:
 # programs of the platform's archive; the project's home page as its URL.
 # It cannot be signed, since the project has no key.
 check_rpm() {
-    local platform=$1 archive=$2 file=$3 base expected allowed program report need path
+    local platform=$1 archive=$2 file=$3 base expected allowed program report need path packager
     base=$(basename "$file")
     expected=$(for program in "${programs[@]}"; do
         printf '/usr/bin/%s\n/usr/share/man/man1/%s.1.gz\n' "$program" "$program"
@@ -292,8 +292,9 @@ check_rpm() {
     [[ $(rpm -qp --changelog "$file" | head -1) == "* "*" $contact - $version-"* ]] ||
         die "$base: its changelog's newest entry is not of $version by $contact"
     [[ $(rpm -qp --qf '%{URL}' "$file") == "$homepage" ]] || die "$base: its URL is not $homepage"
-    [[ $(rpm -qp --qf '%{PACKAGER}' "$file") != *.invalid\>* ]] || die "$base: its packager is an .invalid address"
-    [[ $(rpm -qp --qf '%{PACKAGER}' "$file") == "$contact" ]] || die "$base: its packager is not $contact"
+    packager=$(rpm -qp --qf '%{PACKAGER}' "$file")
+    [[ $packager != *.invalid\>* ]] || die "$base: its packager is an .invalid address"
+    [[ $packager == "$contact" ]] || die "$base: its packager is not $contact"
     # A release made from the source release has no source tarball, and
     # so no source RPM.
     [[ ! -f $dist/$name-$version.tar.gz || -f $dist/$(rpm -qp --qf '%{SOURCERPM}' "$file") ]] ||

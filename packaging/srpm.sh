@@ -23,9 +23,11 @@ exec 9>"$top.lock"
 flock 9
 rm -rf "$top"
 trap 'rm -rf "$top"' EXIT
-mkdir -p "$top/SOURCES" "$top/SPECS" "$top/SRPMS"
+mkdir -p "$top/SOURCES" "$top/recipe" "$top/SRPMS"
 cp "$tarball" "$top/SOURCES/"
-recipe=$top/SPECS/tally-tools.spec
+# rpmbuild keeps the recipe in the source RPM under this name, which
+# the tools that unpack a source RPM look for.
+recipe=$top/recipe/tally-tools.spec
 {
     sed -e "s/@VERSION@/$version/" -e "s|@HOMEPAGE_URL@|$homepage|" packaging/tally-tools-rpm.in
     echo '%changelog'
