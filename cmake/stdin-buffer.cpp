@@ -302,17 +302,17 @@ class stdio_buffer final : public held_buffer {
     int_type
     underflow_otherwise()
     {
-        // Decided, the first read takes the path of every other.
-        if (mode == state::undecided) {
+        if (mode == state::undecided)
             decide();
-            return underflow();
-        }
         if (mode == state::apart) {
             hand_back();
             if (!show())
                 return traits_type::eof();
             return traits_type::to_int_type(*gptr());
         }
+        auto const shown = stdio_held();
+        if (shown.first != shown.last)
+            return traits_type::to_int_type(*shown.first);
         int const c = next_char(false);
         return c == EOF ? traits_type::eof() : traits_type::to_int_type(static_cast<char>(c));
     }
@@ -323,16 +323,20 @@ class stdio_buffer final : public held_buffer {
     int_type
     uflow_otherwise()
     {
-        if (mode == state::undecided) {
+        if (mode == state::undecided)
             decide();
-            return uflow();
-        }
         if (mode == state::apart) {
             auto const c = underflow_otherwise();
             if (!traits_type::eq_int_type(c, traits_type::eof()))
                 gbump(1);
             last = c;
             return c;
+        }
+        auto const shown = stdio_held();
+        if (shown.first != shown.last) {
+            last = traits_type::to_int_type(*shown.first);
+            stdio_take(shown, std::next(shown.first));
+            return last;
         }
         int const c = next_char(true);
         last = c == EOF ? traits_type::eof() : traits_type::to_int_type(static_cast<char>(c));
